@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# Placeholder until the engine's fuzz target lands.
+echo "fuzz: no target yet"
