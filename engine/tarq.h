@@ -1,0 +1,85 @@
+// tarq.h - the pattern engine's public interface, the one header its users include.
+//
+// A matcher compiles one pattern at a time into transition tables and searches
+// NUL-terminated byte strings for successive leftmost-longest matches.
+//
+// Classes: TARQ_Error (the outcome of a compile or a definition),
+//          TARQ_Matcher (abstract matcher), TARQ_Regex (the concrete matcher).
+// Tests: tests/matcher_test.cpp, tests/search_test.cpp.
+#ifndef TARQ_H
+#define TARQ_H
+
+#include <string>
+#include <vector>
+
+#include "compiler.h"
+
+struct DFAState;
+
+enum
+{
+    TARQ_OK = 0,       // success
+    TARQ_ERR_NAME = 1, // the error of a definition lies in its name
+    TARQ_ERR_EXPR = 2  // the error lies in the expression
+};
+
+// The outcome of TARQ_Matcher::Compile and TARQ_Matcher::Define.
+struct TARQ_Error
+{
+    int m_nStatus = TARQ_OK;
+    std::string m_strMessage;
+    int m_nPosition = 0; // byte offset of the offending token
+};
+
+// Compiles patterns and searches with the tables of the last one that compiled.
+// The input text belongs to the caller and must outlive the search.
+class TARQ_Matcher
+{
+public:
+    explicit TARQ_Matcher(char cEos);
+    virtual ~TARQ_Matcher() = 0;
+
+    // Replaces the tables on success; on an error keeps the previous ones.
+    TARQ_Error Compile(std::string strExpr);
+    // strName is written with its leading '$', as patterns refer to it.
+    TARQ_Error Define(std::string strName, std::string strExpr, int nRule);
+    void Undefine(std::string strName);
+    void ListNames(std::vector<std::string>& vecNames);
+
+    // One anchored attempt at pCur.
+    bool Match(const char*& pCur, int& nMatchLen, bool& bEosFound);
+    // The leftmost-longest match at or after pCur; moves pCur past it.
+    bool Search(const char*& pCur, int& nMatchLen, bool& bEosFound);
+
+private:
+    TARQ_Matcher(const TARQ_Matcher&) = delete;
+    TARQ_Matcher& operator=(const TARQ_Matcher&) = delete;
+
+    void FreeDFA();
+    void SetInput(const char* pInput);
+    bool MatchAt();
+
+    char m_cEos;
+    const char* m_pBegin;
+    const char* m_pMatchStart;
+    const char* m_pCursor;
+    Compiler m_compiler;
+    DFAState* m_pStart;
+};
+
+// The concrete matcher: numbers its definitions by itself.
+class TARQ_Regex : public TARQ_Matcher
+{
+public:
+    explicit TARQ_Regex(char cEos);
+    virtual ~TARQ_Regex();
+
+    // Uses the next rule number, also when the definition fails.
+    TARQ_Error Define(std::string strName, std::string strExpr);
+    TARQ_Error Compile(std::string strExpr);
+
+private:
+    int m_nNextRule;
+};
+
+#endif
