@@ -1,0 +1,12 @@
+// prompts.h - yes/no questions answered by one key press, and the final pause.
+// Keys come from the console itself, not from standard input.
+#pragma once
+
+#include <ostream>
+
+// Asks until the key Y or N is pressed; the prompt, when not null, is written
+// to standard error before each read. No key to read at all answers N.
+bool AskYesNo(const char* pszPrompt);
+
+// With /P: writes the pause text to the stream and waits for one key.
+void PauseIfRequested(std::ostream& os);
