@@ -1,0 +1,178 @@
+"""Running Windows programs under Wine for end-to-end tests.
+
+run() starts a program through tools/wine-run in a given working folder and
+returns its standard output, standard error and exit code separately, as
+bytes. Standard input is /dev/null, or, when keys are to be pressed, a
+pseudo-terminal that is also the program's controlling terminal: the programs
+read keys from the console, which Wine builds on that terminal, while their two
+output streams still go to files.
+
+make_tree() and read_tree() build a folder tree from a dict and read one back:
+a name maps to bytes (a file and its contents) or to a dict (a folder). Names
+are Linux names; Wine shows them to programs in the ANSI code page (1252 with
+LANG=C), and the drive Z: is the Linux root.
+
+Standard library only.
+"""
+
+import fcntl
+import os
+import pty
+import shutil
+import signal
+import subprocess
+import tempfile
+import termios
+import time
+import tty
+import unittest
+from collections import namedtuple
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+WINE_RUN = REPO / "tools" / "wine-run"
+
+Result = namedtuple("Result", "out err code")
+
+
+def wine_env():
+    """The environment of a Wine run: the tests' prefix, no Wine messages, LANG=C."""
+    env = dict(os.environ)
+    if not env.get("WINEPREFIX") and env.get("KESTRAV_WINEPREFIX"):
+        env["WINEPREFIX"] = env["KESTRAV_WINEPREFIX"]
+    env.update(WINEDEBUG="-all", LANG="C", LC_ALL="C", WINEDLLOVERRIDES="mscoree,mshtml=")
+    return env
+
+
+def _controlling_tty():
+    # In the child: a session of its own with the pseudo-terminal (its stdin)
+    # as controlling terminal.
+    os.setsid()
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+def _drain(fd):
+    # The console echoes keys and writes its own sequences to the terminal;
+    # read them so that the terminal never fills up.
+    while True:
+        try:
+            if not os.read(fd, 4096):
+                return
+        except OSError:
+            return
+
+
+def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, timeout=60):
+    """Runs program (a Windows program path, or a Wine command such as "cmd")
+    with the arguments in cwd.
+
+    keys: bytes pressed on the console, one byte a key, typed ahead at start;
+        or a list of (text, keys): each keys waits until standard error (or
+        standard output) holds text as many times as listed so far.
+    console: give the program a console (a pseudo-terminal) even without keys.
+    sigint_when: bytes; once standard error holds them, SIGINT goes to the
+        program (Wine turns it into a console Ctrl+C event).
+    """
+    argv = [str(WINE_RUN), str(program)] + [a if isinstance(a, (str, bytes)) else str(a) for a in args]
+    use_pty = console or keys is not None
+    with tempfile.TemporaryFile() as fout, tempfile.TemporaryFile() as ferr:
+        master = slave = None
+        if use_pty:
+            master, slave = pty.openpty()
+            tty.setraw(slave)
+            stdin, preexec = slave, _controlling_tty
+        else:
+            stdin, preexec = subprocess.DEVNULL, None
+        proc = subprocess.Popen(argv, cwd=cwd, env=wine_env(), stdin=stdin, stdout=fout, stderr=ferr,
+                                preexec_fn=preexec)
+        if use_pty:
+            os.close(slave)
+            os.set_blocking(master, False)
+        try:
+            steps = []
+            if isinstance(keys, (bytes, bytearray)):
+                os.write(master, bytes(keys))
+            elif keys:
+                steps = list(keys)
+            deadline = time.monotonic() + timeout
+            seen = {}
+            while proc.poll() is None:
+                if time.monotonic() > deadline:
+                    proc.kill()
+                    raise TimeoutError("%s did not end within %s s" % (program, timeout))
+                if use_pty:
+                    _drain(master)
+                if steps or sigint_when:
+                    text = _read(ferr) + _read(fout)
+                    while steps:
+                        marker, press = steps[0]
+                        seen[marker] = seen.get(marker, 0) + 1
+                        if text.count(marker) >= seen[marker]:
+                            os.write(master, press)
+                            steps.pop(0)
+                        else:
+                            seen[marker] -= 1
+                            break
+                    if sigint_when is not None and sigint_when in _read(ferr):
+                        os.kill(proc.pid, signal.SIGINT)
+                        sigint_when = None
+                time.sleep(0.01)
+            code = proc.wait()
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            if master is not None:
+                os.close(master)
+        return Result(_read(fout), _read(ferr), code)
+
+
+def _read(f):
+    # pread leaves the offset alone: the program writes through the same one.
+    fd = f.fileno()
+    return os.pread(fd, os.fstat(fd).st_size, 0)
+
+
+def make_tree(root, spec):
+    """Builds the tree of spec (name -> bytes for a file, dict for a folder) under root."""
+    work = [(Path(root), spec)]
+    while work:
+        folder, entries = work.pop()
+        folder.mkdir(parents=True, exist_ok=True)
+        for name, value in entries.items():
+            path = folder / name
+            if isinstance(value, dict):
+                work.append((path, value))
+            else:
+                path.write_bytes(value)
+
+
+def read_tree(root, skip=()):
+    """Reads the tree under root back into the form make_tree takes; names in
+    skip are left out at the top level."""
+    tree = {}
+    work = [(Path(root), tree)]
+    while work:
+        folder, entries = work.pop()
+        for path in folder.iterdir():
+            if folder == Path(root) and path.name in skip:
+                continue
+            if path.is_dir():
+                entries[path.name] = {}
+                work.append((path, entries[path.name]))
+            else:
+                entries[path.name] = path.read_bytes()
+    return tree
+
+
+def win_path(path):
+    """The Windows name of a Linux path: Z: and backslashes."""
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+class WineTestCase(unittest.TestCase):
+    """A test case with a temporary folder of its own, self.tmp, removed afterwards."""
+
+    def setUp(self):
+        self.tmp = Path(tempfile.mkdtemp(prefix="kestrav-"))
+        self.addCleanup(shutil.rmtree, self.tmp, True)
