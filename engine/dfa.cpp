@@ -1,0 +1,142 @@
+// dfa.cpp - the transition tables and their construction from the state-set
+// table.
+//
+// Every table state's 256 moves lead somewhere: a byte without a move of its
+// own leads an accepting state to its own accepting stop state, and any other
+// state to the dead state, or, for the end character, to the end state. So a
+// walk over a NUL-terminated text always stops at the NUL at the latest.
+// Tests: tests/dfa_test.cpp.
+#include "dfa.h"
+
+#include <vector>
+
+#include "subset.h"
+
+DFAState::DFAState(int nRule, bool bStop) : m_nRule(nRule), m_bStop(bStop), m_bAccepting(false)
+{
+    for (DFAState*& pNext : m_pNext)
+        pNext = nullptr;
+}
+
+DFAState* DFAState::DeadState()
+{
+    static DFAState s_dead(RULE_NONE, true);
+    return &s_dead;
+}
+
+DFAState* DFAState::EndState()
+{
+    static DFAState s_end(RULE_END, true);
+    for (DFAState*& pNext : s_end.m_pNext)
+        pNext = &s_end;
+    return &s_end;
+}
+
+DFAState* g_pDeadState = DFAState::DeadState();
+DFAState* g_pEndState = DFAState::EndState();
+
+void DFAState::CollectStates(DFAState* pState, std::set<DFAState*>& setStates)
+{
+    std::vector<DFAState*> vecWork(1, pState);
+    while (!vecWork.empty())
+    {
+        DFAState* p = vecWork.back();
+        vecWork.pop_back();
+        if (p == nullptr || !setStates.insert(p).second)
+            continue;
+        for (DFAState* pNext : p->m_pNext)
+            if (pNext != nullptr && setStates.find(pNext) == setStates.end())
+                vecWork.push_back(pNext);
+    }
+}
+
+void DFAState::DeleteGraph()
+{
+    std::set<DFAState*> setStates;
+    CollectStates(this, setStates);
+    for (DFAState* pState : setStates)
+        if (pState != g_pDeadState && pState != g_pEndState)
+            delete pState;
+}
+
+NDFAToDFA::NDFAToDFA(StateSetTable* pTable, char cEos) : m_pTable(pTable), m_cEos(cEos) {}
+
+DFAState* NDFAToDFA::Convert()
+{
+    StateSet startStateSet;
+    startStateSet.insert(m_pTable->m_pStart);
+    std::map<StateSet, DFAState*> mapStateSetDFAState;
+    if (m_pTable->m_mapTrans.find(startStateSet) == m_pTable->m_mapTrans.end())
+        return nullptr;
+    return BuildState(startStateSet, mapStateSetDFAState);
+}
+
+// Builds the table state for stateSet and every state reachable from it: first
+// one state for each reached non-empty set (the memo closes the loops), then
+// their moves.
+DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
+                                std::map<StateSet, DFAState*>& mapStateSetDFAState)
+{
+    std::map<StateSet, DFAState*>::iterator itFound = mapStateSetDFAState.find(stateSet);
+    if (itFound != mapStateSetDFAState.end())
+        return itFound->second;
+
+    // 1., 2. A new table state for each set reached through non-empty targets.
+    std::vector<std::map<StateSet, DFAState*>::iterator> vecNew;
+    std::vector<const StateSet*> vecWork(1, &stateSet);
+    while (!vecWork.empty())
+    {
+        const StateSet* pSet = vecWork.back();
+        vecWork.pop_back();
+        std::pair<std::map<StateSet, DFAState*>::iterator, bool> itBool =
+            mapStateSetDFAState.insert(std::make_pair(*pSet, nullptr));
+        if (!itBool.second)
+            continue;
+        itBool.first->second = new DFAState(RULE_NONE, false);
+        vecNew.push_back(itBool.first);
+        // 3. Every set that reaches this step has a row.
+        for (const StateSet& target : m_pTable->m_mapTrans.find(*pSet)->second)
+            if (!target.empty() && mapStateSetDFAState.find(target) == mapStateSetDFAState.end())
+                vecWork.push_back(&target);
+    }
+
+    const std::vector<CharSet>& vecClasses = m_pTable->m_vecClasses;
+    for (std::map<StateSet, DFAState*>::iterator it : vecNew)
+    {
+        DFAState* d = it->second;
+        const std::vector<StateSet>& row = m_pTable->m_mapTrans.find(it->first)->second;
+
+        // 4. Each class with a non-empty target leads its bytes there.
+        for (size_t i = 0; i < vecClasses.size(); ++i)
+        {
+            if (row[i].empty())
+                continue;
+            DFAState* t = mapStateSetDFAState.find(row[i])->second;
+            for (int c = 0; c < 256; ++c)
+                if (vecClasses[i].Test((unsigned char)c))
+                    d->m_pNext[c] = t;
+        }
+
+        if (it->first.HasAccepting())
+        {
+            // 5. An accepting state ends the walk on every other byte with a match.
+            int r = m_pTable->RuleOf(it->first);
+            d->m_bAccepting = true;
+            d->m_nRule = r;
+            DFAState* q = new DFAState(r, true);
+            q->m_bAccepting = true;
+            for (DFAState*& pNext : d->m_pNext)
+                if (pNext == nullptr)
+                    pNext = q;
+        }
+        else
+        {
+            // 6. Any other state fails on them, and ends on the end character.
+            for (DFAState*& pNext : d->m_pNext)
+                if (pNext == nullptr)
+                    pNext = g_pDeadState;
+            d->m_pNext[(unsigned char)m_cEos] = g_pEndState;
+        }
+    }
+    return mapStateSetDFAState.find(stateSet)->second;
+}

@@ -1,0 +1,53 @@
+// dfa.h - the transition tables: table states with one next-state pointer per
+// byte value, the two stop states that every graph shares, and the converter
+// from the state-set table.
+//
+// Classes: DFAState, NDFAToDFA.
+// Tests: tests/dfa_test.cpp.
+#ifndef TARQ_DFA_H
+#define TARQ_DFA_H
+
+#include <map>
+#include <set>
+
+#include "charset.h"
+#include "nfa.h"
+
+class StateSetTable;
+
+struct DFAState
+{
+    DFAState(int nRule, bool bStop);
+
+    static DFAState* DeadState();
+    static DFAState* EndState();
+    static void CollectStates(DFAState* pState, std::set<DFAState*>& setStates);
+    // Deletes every state reachable from this one but the two shared stop states.
+    void DeleteGraph();
+
+    DFAState* m_pNext[256]; // indexed by the byte taken as unsigned
+    int m_nRule;
+    bool m_bStop;      // entering this state ends a walk
+    bool m_bAccepting; // the input read so far, this byte included, is a match
+};
+
+// The shared stop states, made before main runs and never released.
+extern DFAState* g_pDeadState;
+extern DFAState* g_pEndState;
+
+// Converts one state-set table into a graph that the caller owns.
+class NDFAToDFA
+{
+public:
+    NDFAToDFA(StateSetTable* pTable, char cEos);
+
+    DFAState* Convert();
+    DFAState* BuildState(const StateSet& stateSet,
+                         std::map<StateSet, DFAState*>& mapStateSetDFAState);
+
+private:
+    StateSetTable* m_pTable; // not owned
+    char m_cEos;
+};
+
+#endif

@@ -1,0 +1,333 @@
+// nfa.cpp - the automaton without empty moves and the fragment operations that
+// build it bottom-up, one per operator of the dialect.
+//
+// A fragment accepts the empty input exactly when its start state accepts. No
+// move ever leads into the start state of a fragment that an operation returns:
+// a loop repeats the start state's moves instead of going back to it, so later
+// operations may add moves to a start state or make it accept without changing
+// what the loops accept.
+//
+// Every graph walk here uses an explicit work list: fragments may be as long as
+// the patterns, far longer than the stack is deep.
+// Tests: tests/nfa_test.cpp.
+#include "nfa.h"
+
+#include "messages.h"
+#include "parser.h"
+
+NFAState::NFAState(int nId, bool bAccepting) : m_nId(nId), m_nRule(RULE_NONE), m_bAccepting(bAccepting)
+{
+}
+
+NFAState::NFAState(const NFAState& state)
+    : m_nId(state.m_nId), m_nRule(state.m_nRule), m_bAccepting(state.m_bAccepting),
+      m_vecTransitions(state.m_vecTransitions)
+{
+}
+
+NFAState::~NFAState() {}
+
+void NFAState::CollectStateSet(const NFAState* pState, StateSet& setStates)
+{
+    std::vector<const NFAState*> vecWork(1, pState);
+    while (!vecWork.empty())
+    {
+        const NFAState* p = vecWork.back();
+        vecWork.pop_back();
+        if (!setStates.insert(p).second)
+            continue;
+        for (const Transition& t : p->m_vecTransitions)
+            if (setStates.find(t.m_pTarget) == setStates.end())
+                vecWork.push_back(t.m_pTarget);
+    }
+}
+
+void NFAState::CollectStates(NFAState* pState, std::set<NFAState*>& setStates)
+{
+    std::vector<NFAState*> vecWork(1, pState);
+    while (!vecWork.empty())
+    {
+        NFAState* p = vecWork.back();
+        vecWork.pop_back();
+        if (!setStates.insert(p).second)
+            continue;
+        for (const Transition& t : p->m_vecTransitions)
+            if (setStates.find(t.m_pTarget) == setStates.end())
+                vecWork.push_back(t.m_pTarget);
+    }
+}
+
+// Copies the graph reachable from pState: first every state, then the moves of
+// the copies are pointed at the copies of their targets.
+NFAState* NFAState::CloneState(NFAState* pState, std::map<NFAState*, NFAState*>& mapStates)
+{
+    std::map<NFAState*, NFAState*>::iterator it = mapStates.find(pState);
+    if (it != mapStates.end())
+        return it->second;
+
+    std::vector<NFAState*> vecCopies;
+    std::vector<NFAState*> vecWork(1, pState);
+    while (!vecWork.empty())
+    {
+        NFAState* p = vecWork.back();
+        vecWork.pop_back();
+        if (mapStates.find(p) != mapStates.end())
+            continue;
+        NFAState* pCopy = new NFAState(*p);
+        mapStates[p] = pCopy;
+        vecCopies.push_back(pCopy);
+        for (const Transition& t : p->m_vecTransitions)
+            if (mapStates.find(t.m_pTarget) == mapStates.end())
+                vecWork.push_back(t.m_pTarget);
+    }
+    for (NFAState* pCopy : vecCopies)
+        for (Transition& t : pCopy->m_vecTransitions)
+            t.m_pTarget = mapStates[t.m_pTarget];
+    return mapStates[pState];
+}
+
+NFAState* NFAState::Clone()
+{
+    std::map<NFAState*, NFAState*> mapStates;
+    return CloneState(this, mapStates);
+}
+
+void NFAState::DeleteGraph()
+{
+    StateSet setStates;
+    CollectStateSet(this, setStates);
+    for (const NFAState* pState : setStates)
+        delete pState;
+}
+
+int CompilerImpl::NextId() { return m_nNextId++; }
+
+NFAState* CompilerImpl::NewState(int nId, bool bAccepting)
+{
+    NFAState* pState = new NFAState(nId, bAccepting);
+    m_vecStates.push_back(pState);
+    return pState;
+}
+
+// Charges the current parse for states and moves about to be made.
+void CompilerImpl::Spend(long long nStates, long long nMoves)
+{
+    if (nStates > MAX_NFA_STATES - m_nParseStates || nMoves > MAX_NFA_MOVES - m_nParseMoves)
+        throw TARQ_Exception(m_pExprBegin, m_lexer.m_pBegin, MSG_TOO_COMPLEX);
+    m_nParseStates += nStates;
+    m_nParseMoves += nMoves;
+}
+
+// The ends of a fragment, walked out of the graph when no operation left them.
+const CompilerImpl::FragmentEnds& CompilerImpl::Ends(NFAState* pFragment)
+{
+    std::unordered_map<const NFAState*, FragmentEnds>::iterator it = m_mapEnds.find(pFragment);
+    if (it != m_mapEnds.end())
+        return it->second;
+    FragmentEnds& ends = m_mapEnds[pFragment];
+    std::set<NFAState*> setStates;
+    NFAState::CollectStates(pFragment, setStates);
+    for (NFAState* pState : setStates)
+    {
+        if (pState->m_bAccepting)
+            ends.vecAccepting.push_back(pState);
+        for (size_t i = 0; i < pState->m_vecTransitions.size(); ++i)
+            if (pState->m_vecTransitions[i].m_pTarget->m_bAccepting)
+                ends.vecToAccepting.push_back(std::make_pair(pState, i));
+    }
+    return ends;
+}
+
+CompilerImpl::FragmentEnds CompilerImpl::TakeEnds(NFAState* pFragment)
+{
+    Ends(pFragment);
+    std::unordered_map<const NFAState*, FragmentEnds>::iterator it = m_mapEnds.find(pFragment);
+    FragmentEnds ends = std::move(it->second);
+    m_mapEnds.erase(it);
+    return ends;
+}
+
+void CompilerImpl::AppendMove(NFAState* pSource, const Transition& move, FragmentEnds& ends)
+{
+    pSource->m_vecTransitions.push_back(move);
+    if (move.m_pTarget->m_bAccepting)
+        ends.vecToAccepting.push_back(std::make_pair(pSource, pSource->m_vecTransitions.size() - 1));
+}
+
+std::vector<NFAState*> CompilerImpl::AcceptingStates(NFAState* pFragment)
+{
+    return Ends(pFragment).vecAccepting;
+}
+
+std::vector<std::pair<NFAState*, Transition>> CompilerImpl::TransitionsToAccepting(NFAState* pFragment)
+{
+    std::vector<std::pair<NFAState*, Transition>> vecTrans;
+    for (const std::pair<NFAState*, size_t>& st : Ends(pFragment).vecToAccepting)
+        vecTrans.push_back(std::make_pair(st.first, st.first->m_vecTransitions[st.second]));
+    return vecTrans;
+}
+
+NFAState* CompilerImpl::CharSetFragment(CharSet& cs)
+{
+    // 1. The end character is never on a move.
+    cs.Reset((unsigned char)m_cEos);
+
+    // 2. Two states, the start state first; 3. one move between them.
+    Spend(2, 1);
+    NFAState* s0 = NewState(NextId(), false);
+    NFAState* s1 = NewState(NextId(), true);
+    s0->m_vecTransitions.push_back(Transition(cs, s1));
+
+    FragmentEnds& ends = m_mapEnds[s0];
+    ends.vecAccepting.push_back(s1);
+    ends.vecToAccepting.push_back(std::make_pair(s0, size_t(0)));
+    return s0;
+}
+
+NFAState* CompilerImpl::Concatenate(NFAState* pLeft, NFAState* pRight)
+{
+    // 1., 2. The moves into pLeft's accepting states and those states, before
+    // anything changes.
+    FragmentEnds endsLeft = TakeEnds(pLeft);
+    FragmentEnds endsRight = TakeEnds(pRight);
+    bool bBothEmpty = pLeft->m_bAccepting && pRight->m_bAccepting;
+    Spend(0, (long long)endsLeft.vecToAccepting.size() +
+                 (pLeft->m_bAccepting ? (long long)pRight->m_vecTransitions.size() : 0));
+    FragmentEnds result = std::move(endsRight);
+
+    // 3. Every move into an accepting state of pLeft also leads into pRight.
+    for (const std::pair<NFAState*, size_t>& st : endsLeft.vecToAccepting)
+        AppendMove(st.first, Transition(st.first->m_vecTransitions[st.second].m_csChars, pRight),
+                   result);
+
+    // 4. When pLeft accepts the empty input, pRight's first moves start it too.
+    if (pLeft->m_bAccepting)
+    {
+        std::vector<Transition> vecStart = pRight->m_vecTransitions;
+        for (const Transition& t : vecStart)
+            AppendMove(pLeft, t, result);
+    }
+
+    // 5. pLeft's accepting states no longer end the result; its start state
+    // still does when both operands accept the empty input.
+    for (NFAState* pState : endsLeft.vecAccepting)
+        pState->m_bAccepting = false;
+    if (bBothEmpty)
+    {
+        pLeft->m_bAccepting = true;
+        result.vecAccepting.push_back(pLeft);
+    }
+
+    m_mapEnds[pLeft] = std::move(result);
+    return pLeft;
+}
+
+NFAState* CompilerImpl::Alternate(NFAState* pLeft, NFAState* pRight)
+{
+    FragmentEnds ends = TakeEnds(pLeft);
+    FragmentEnds endsRight = TakeEnds(pRight);
+    Spend(0, (long long)pRight->m_vecTransitions.size());
+
+    // 1. pRight's first moves start pLeft too.
+    std::vector<Transition> vecStart = pRight->m_vecTransitions;
+    for (const Transition& t : vecStart)
+        AppendMove(pLeft, t, ends);
+
+    // 2. pLeft accepts the empty input when pRight does.
+    if (pRight->m_bAccepting && !pLeft->m_bAccepting)
+    {
+        pLeft->m_bAccepting = true;
+        ends.vecAccepting.push_back(pLeft);
+    }
+
+    // No move leads into pRight's start state, which is left unreachable.
+    for (NFAState* pState : endsRight.vecAccepting)
+        if (pState != pRight)
+            ends.vecAccepting.push_back(pState);
+    for (const std::pair<NFAState*, size_t>& st : endsRight.vecToAccepting)
+        if (st.first != pRight)
+            ends.vecToAccepting.push_back(st);
+
+    m_mapEnds[pLeft] = std::move(ends);
+    return pLeft;
+}
+
+NFAState* CompilerImpl::Star(NFAState* pFragment)
+{
+    // 1. The start state's moves, taken before anything changes.
+    FragmentEnds ends = TakeEnds(pFragment);
+    std::vector<Transition> vecStart = pFragment->m_vecTransitions;
+    long long nLoops = 0;
+    for (NFAState* pState : ends.vecAccepting)
+        nLoops += pState != pFragment;
+    Spend(0, nLoops * (long long)vecStart.size());
+
+    // 2. Each accepting state goes on as the start state does.
+    for (size_t i = 0; i < ends.vecAccepting.size(); ++i)
+        if (ends.vecAccepting[i] != pFragment)
+            for (const Transition& t : vecStart)
+                AppendMove(ends.vecAccepting[i], t, ends);
+
+    // 3. The empty input is accepted.
+    if (!pFragment->m_bAccepting)
+    {
+        pFragment->m_bAccepting = true;
+        ends.vecAccepting.push_back(pFragment);
+    }
+    m_mapEnds[pFragment] = std::move(ends);
+    return pFragment;
+}
+
+// The loop lies in the copy, so pFragment's own start state keeps its moves.
+NFAState* CompilerImpl::Plus(NFAState* pFragment)
+{
+    NFAState* pCopy = CopyFragment(pFragment);
+    Star(pCopy);
+    return Concatenate(pFragment, pCopy);
+}
+
+NFAState* CompilerImpl::Optional(NFAState* pFragment)
+{
+    if (!pFragment->m_bAccepting)
+    {
+        std::unordered_map<const NFAState*, FragmentEnds>::iterator it = m_mapEnds.find(pFragment);
+        if (it != m_mapEnds.end())
+            it->second.vecAccepting.push_back(pFragment);
+        pFragment->m_bAccepting = true;
+    }
+    return pFragment;
+}
+
+// Upper-case letters A to Z gain their lower-case partners; nothing else folds.
+NFAState* CompilerImpl::IgnoreCase(NFAState* pFragment)
+{
+    std::set<NFAState*> setStates;
+    NFAState::CollectStates(pFragment, setStates);
+    for (NFAState* pState : setStates)
+        for (Transition& t : pState->m_vecTransitions)
+            for (int j = 'A'; j <= 'Z'; ++j)
+                if (t.m_csChars.Test((unsigned char)j))
+                    t.m_csChars.Set((unsigned char)(j + 0x20));
+    return pFragment;
+}
+
+NFAState* CompilerImpl::CopyFragment(NFAState* pFragment)
+{
+    std::set<NFAState*> setStates;
+    NFAState::CollectStates(pFragment, setStates);
+    long long nMoves = 0;
+    for (NFAState* pState : setStates)
+        nMoves += (long long)(pState->m_vecTransitions.size());
+    Spend((long long)setStates.size(), nMoves);
+
+    // 1. Copy the graph; 2. fresh ids, in set order, and register the copies.
+    NFAState* pCopy = pFragment->Clone();
+    setStates.clear();
+    NFAState::CollectStates(pCopy, setStates);
+    for (NFAState* pState : setStates)
+    {
+        pState->m_nId = NextId();
+        m_vecStates.push_back(pState);
+    }
+    return pCopy;
+}

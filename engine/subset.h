@@ -1,0 +1,59 @@
+// subset.h - alphabet classes and the subset construction: the state-set table
+// between the automaton without empty moves and the transition tables.
+//
+// Classes: CharSetLess, CharSetSet, StateSetTable.
+// Tests: tests/subset_test.cpp.
+#ifndef TARQ_SUBSET_H
+#define TARQ_SUBSET_H
+
+#include <map>
+#include <ostream>
+#include <set>
+#include <vector>
+
+#include "charset.h"
+#include "nfa.h"
+
+// Orders sets as strings of 256 digits, byte 0 first, absent before present.
+struct CharSetLess
+{
+    bool operator()(const CharSet& a, const CharSet& b) const;
+};
+
+typedef std::set<CharSet, CharSetLess> CharSetSet;
+
+std::vector<CharSet> ToCharSetVector(const CharSetSet& sets);
+
+// Writes the members between double quotes; a debugging aid.
+std::ostream& PrintCharSet(std::ostream& os, const CharSet& cs);
+
+// Built in one go by its constructor and only read afterwards. Holds pointers
+// to the automaton's states but does not own them.
+class StateSetTable
+{
+public:
+    // Throws TARQ_Exception "expression too complex" when the construction
+    // outgrows its bounds.
+    explicit StateSetTable(NFAState* pStart);
+    ~StateSetTable();
+
+    int RuleOf(const StateSet& stateSet) const;
+
+    std::vector<CharSet> m_vecClasses;
+    NFAState* m_pStart;
+    std::map<StateSet, std::vector<StateSet>> m_mapTrans;
+    std::map<const NFAState*, int> m_mapAcceptCount;
+
+    static void CollectCharSets(NFAState* pState, std::set<int>& setVisitedStates,
+                                CharSetSet& charSets);
+    static CharSetSet AlphabetClasses(const CharSetSet& charSets);
+
+private:
+    StateSetTable(const StateSetTable&) = delete;
+    StateSetTable& operator=(const StateSetTable&) = delete;
+
+    void BuildTransitions();
+    void CountAccepting();
+};
+
+#endif
