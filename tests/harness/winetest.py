@@ -62,7 +62,7 @@ def _drain(fd):
             return
 
 
-def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, timeout=60):
+def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, timeout=30):
     """Runs program (a Windows program path, or a Wine command such as "cmd")
     with the arguments in cwd.
 
@@ -100,7 +100,7 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
                 if time.monotonic() > deadline:
                     proc.kill()
                     raise TimeoutError("%s did not end within %s s" % (program, timeout))
-                if use_pty:
+                if master is not None:
                     _drain(master)
                 if steps or sigint_when:
                     text = _read(ferr) + _read(fout)
