@@ -44,9 +44,15 @@ void DFAState::CollectStates(DFAState* pState, std::set<DFAState*>& setStates)
         vecWork.pop_back();
         if (p == nullptr || !setStates.insert(p).second)
             continue;
+        // Runs of bytes mostly share their target: look each run up once.
+        DFAState* pPrevious = nullptr;
         for (DFAState* pNext : p->m_pNext)
-            if (pNext != nullptr && setStates.find(pNext) == setStates.end())
-                vecWork.push_back(pNext);
+            if (pNext != pPrevious)
+            {
+                pPrevious = pNext;
+                if (pNext != nullptr && setStates.find(pNext) == setStates.end())
+                    vecWork.push_back(pNext);
+            }
     }
 }
 

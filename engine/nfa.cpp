@@ -12,6 +12,9 @@
 // Tests: tests/nfa_test.cpp.
 #include "nfa.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "messages.h"
 #include "parser.h"
 
@@ -59,9 +62,9 @@ void NFAState::CollectStates(NFAState* pState, std::set<NFAState*>& setStates)
 
 // Copies the graph reachable from pState: first every state, then the moves of
 // the copies are pointed at the copies of their targets.
-NFAState* NFAState::CloneState(NFAState* pState, std::map<NFAState*, NFAState*>& mapStates)
+template <class Map> static NFAState* CloneInto(NFAState* pState, Map& mapStates)
 {
-    std::map<NFAState*, NFAState*>::iterator it = mapStates.find(pState);
+    typename Map::iterator it = mapStates.find(pState);
     if (it != mapStates.end())
         return it->second;
 
@@ -86,10 +89,15 @@ NFAState* NFAState::CloneState(NFAState* pState, std::map<NFAState*, NFAState*>&
     return mapStates[pState];
 }
 
+NFAState* NFAState::CloneState(NFAState* pState, std::map<NFAState*, NFAState*>& mapStates)
+{
+    return CloneInto(pState, mapStates);
+}
+
 NFAState* NFAState::Clone()
 {
-    std::map<NFAState*, NFAState*> mapStates;
-    return CloneState(this, mapStates);
+    std::unordered_map<NFAState*, NFAState*> mapStates;
+    return CloneInto(this, mapStates);
 }
 
 void NFAState::DeleteGraph()
@@ -98,6 +106,24 @@ void NFAState::DeleteGraph()
     CollectStateSet(this, setStates);
     for (const NFAState* pState : setStates)
         delete pState;
+}
+
+// The states reachable from pState in no particular order: the walks of the
+// fragment operations, where only membership matters.
+static void ReachableStates(NFAState* pState, std::vector<NFAState*>& vecStates)
+{
+    std::unordered_set<NFAState*> setSeen;
+    std::vector<NFAState*> vecWork(1, pState);
+    setSeen.insert(pState);
+    while (!vecWork.empty())
+    {
+        NFAState* p = vecWork.back();
+        vecWork.pop_back();
+        vecStates.push_back(p);
+        for (const Transition& t : p->m_vecTransitions)
+            if (setSeen.insert(t.m_pTarget).second)
+                vecWork.push_back(t.m_pTarget);
+    }
 }
 
 int CompilerImpl::NextId() { return m_nNextId++; }
@@ -125,9 +151,9 @@ const CompilerImpl::FragmentEnds& CompilerImpl::Ends(NFAState* pFragment)
     if (it != m_mapEnds.end())
         return it->second;
     FragmentEnds& ends = m_mapEnds[pFragment];
-    std::set<NFAState*> setStates;
-    NFAState::CollectStates(pFragment, setStates);
-    for (NFAState* pState : setStates)
+    std::vector<NFAState*> vecStates;
+    ReachableStates(pFragment, vecStates);
+    for (NFAState* pState : vecStates)
     {
         if (pState->m_bAccepting)
             ends.vecAccepting.push_back(pState);
@@ -301,9 +327,9 @@ NFAState* CompilerImpl::Optional(NFAState* pFragment)
 // Upper-case letters A to Z gain their lower-case partners; nothing else folds.
 NFAState* CompilerImpl::IgnoreCase(NFAState* pFragment)
 {
-    std::set<NFAState*> setStates;
-    NFAState::CollectStates(pFragment, setStates);
-    for (NFAState* pState : setStates)
+    std::vector<NFAState*> vecStates;
+    ReachableStates(pFragment, vecStates);
+    for (NFAState* pState : vecStates)
         for (Transition& t : pState->m_vecTransitions)
             for (int j = 'A'; j <= 'Z'; ++j)
                 if (t.m_csChars.Test((unsigned char)j))
@@ -313,16 +339,16 @@ NFAState* CompilerImpl::IgnoreCase(NFAState* pFragment)
 
 NFAState* CompilerImpl::CopyFragment(NFAState* pFragment)
 {
-    std::set<NFAState*> setStates;
-    NFAState::CollectStates(pFragment, setStates);
+    std::vector<NFAState*> vecStates;
+    ReachableStates(pFragment, vecStates);
     long long nMoves = 0;
-    for (NFAState* pState : setStates)
+    for (NFAState* pState : vecStates)
         nMoves += (long long)(pState->m_vecTransitions.size());
-    Spend((long long)setStates.size(), nMoves);
+    Spend((long long)vecStates.size(), nMoves);
 
     // 1. Copy the graph; 2. fresh ids, in set order, and register the copies.
     NFAState* pCopy = pFragment->Clone();
-    setStates.clear();
+    std::set<NFAState*> setStates;
     NFAState::CollectStates(pCopy, setStates);
     for (NFAState* pState : setStates)
     {

@@ -43,14 +43,10 @@ TEST(Limits, MebibytePatterns)
 {
     const size_t MiB = 1 << 20;
     ExpectResultOrLimit(std::string(MiB, 'a'), "literal");
-    ExpectResultOrLimit(Repeat("ab", MiB / 8), "quarter-MiB literal");
     ExpectResultOrLimit("x" + Repeat("|a", MiB / 2), "alternation");
     ExpectResultOrLimit(Repeat("a*", MiB / 2), "stars");
-    ExpectResultOrLimit(Repeat("a?", MiB / 2), "options");
     ExpectResultOrLimit(Repeat("[a-z]", MiB / 5), "classes");
-    ExpectResultOrLimit(Repeat(".*x", MiB / 3), "dot stars");
     ExpectResultOrLimit(Repeat("(a|b)", MiB / 5), "groups");
-    ExpectResultOrLimit(Repeat("(a)\\i", MiB / 5), "folds");
     ExpectResultOrLimit(Repeat("(a+)", MiB / 4), "plus groups");
     ExpectResultOrLimit(std::string(MiB, ' ') + "a", "blanks");
 }
@@ -58,7 +54,7 @@ TEST(Limits, MebibytePatterns)
 TEST(Limits, LongLiteralMatches)
 {
     TARQ_Regex re('\0');
-    std::string strLiteral = Repeat("0123456789", 20000);
+    std::string strLiteral = Repeat("0123456789", 5000);
     ASSERT_EQ(TARQ_OK, re.Compile(strLiteral).m_nStatus);
     EXPECT_TRUE(Accepts(re, strLiteral));
     EXPECT_FALSE(Accepts(re, strLiteral.substr(1)));

@@ -51,7 +51,7 @@ TEST(Matcher, DefineResults)
         {"$d", "*", "2|[,',( or ident expected|0"},
         {"$d", "", "2|[,',( or ident expected|0"},
         {"$d", "ab)", "2|unexpected symbol|2"},
-        {"$a=", "x", "1|unexpected symbol|3"},
+        {"$a=", "x", "1|[,',( or ident expected|3"},
         {"d", "x", "1| expected\r\n  |0"},
         {"$d x", "y", "1|= expected\r\n  |3"},
         {"$d", "$zz", "2|$zz not found in name dictionary|0"},

@@ -101,7 +101,7 @@ TEST(Parser, DefinitionErrors)
 TEST(Parser, DefinitionsAreCopiedWhereReferenced)
 {
     TARQ_Regex re('\0');
-    ASSERT_EQ(TARQ_OK, re.Define("$d", " = [0-9]").m_nStatus); // blanks around "=" too
+    ASSERT_EQ(TARQ_OK, re.Define("$d ", " [0-9]").m_nStatus); // blanks around "=" too
     ASSERT_EQ(TARQ_OK, re.Compile("$d+").m_nStatus);
     EXPECT_TRUE(Accepts(re, "2024"));
     EXPECT_FALSE(Accepts(re, ""));

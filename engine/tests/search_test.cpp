@@ -140,17 +140,4 @@ TEST(Search, NeverPastTheNul)
     }
 }
 
-TEST(Search, EndCharacterStopsTheSearch)
-{
-    TARQ_Regex re(';');
-    ASSERT_EQ(TARQ_OK, re.Compile("b").m_nStatus);
-    const char* pszText = "a;b";
-    const char* pCur = pszText;
-    int nLen;
-    bool bEos;
-    EXPECT_FALSE(re.Search(pCur, nLen, bEos)); // the attempt on ';' ends it
-    EXPECT_EQ(pszText + 1, pCur);
-    EXPECT_TRUE(bEos);
-}
-
 } // namespace

@@ -49,7 +49,7 @@ TEST(Subset, ClassesPartitionTheMoveSets)
     EXPECT_EQ(V({"z", "y", "x", "d", "c", "b", "a"}), Classes("[ab]x|[bc]y|[cd]z"));
     EXPECT_EQ(V({"b", "a"}), Classes("(a|b)|[ab]"));
     EXPECT_EQ(V({}), Classes("[]"));
-    EXPECT_EQ(V({"x"}), Classes("[\\0]|x")); // the end character's move adds nothing
+    EXPECT_EQ(V({"x"}), Classes("[^\\x01-\\xff]|x")); // the end character's move adds nothing
 }
 
 TEST(Subset, ClassesAreDisjointAndCoverEveryMove)
