@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""Renamer benchmark: kestrav.exe against bench_bare.exe, both under Wine.
+
+1. Walk: a tree of 100,000 files in 1,000 folders; kestrav with /F /R /Y /Q
+   and the twenty rules of nomatch.rules, which match none of the names,
+   against the bare walk (the same find calls, no rules).
+2. Rename: a tree of 10,000 files IMG_000k.JPG, ten per folder; kestrav with
+   the ten rules of rename.rules and /U:, against the bare rename (the same
+   walk and the same MoveFileExA calls).
+
+Each figure is the ratio of whole-process wall times, kestrav over bare,
+taken in this one run: the runs of the two programs alternate and the median
+of each is compared. The trees live in a temporary folder on the Linux side,
+which the programs reach through Z:.
+
+Usage: renamer_bench.py KESTRAV_EXE BARE_EXE BENCH_TREE [--runs N]
+Environment: WINEPREFIX (made on first use by tools/wine-run).
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WINE_RUN = os.path.join(os.path.dirname(HERE), "tools", "wine-run")
+
+
+def win_path(path, folder=False):
+    """The Windows form of a Linux path, through drive Z:."""
+    text = "Z:" + os.path.abspath(path).replace("/", "\\")
+    return text + "\\" if folder else text
+
+
+def timed(argv, out_path, err_path):
+    """Runs a Windows program; returns (seconds, exit code)."""
+    with open(out_path, "wb") as out, open(err_path, "wb") as err:
+        start = time.perf_counter()
+        code = subprocess.run([WINE_RUN] + argv, stdin=subprocess.DEVNULL,
+                              stdout=out, stderr=err).returncode
+        return time.perf_counter() - start, code
+
+
+def check(condition, message):
+    if not condition:
+        sys.exit("renamer_bench: " + message)
+
+
+def count_files(root, prefix):
+    n = 0
+    for _, _, files in os.walk(root):
+        n += sum(1 for f in files if f.startswith(prefix))
+    return n
+
+
+def make_tree(bench_tree, args):
+    subprocess.run([bench_tree] + args, check=True, stdout=subprocess.DEVNULL)
+
+
+def report(title, kestrav, bare, target):
+    k, b = statistics.median(kestrav), statistics.median(bare)
+    ratio = k / b
+    print(title)
+    print("  kestrav runs (s): " + " ".join("%.3f" % t for t in kestrav))
+    print("  bare runs (s):    " + " ".join("%.3f" % t for t in bare))
+    print("  median kestrav %.3f s, bare %.3f s, ratio %.3f (target <= %.2f: %s)"
+          % (k, b, ratio, target, "met" if ratio <= target else "MISSED"))
+    return ratio
+
+
+def walk_bench(opts, tmp):
+    root = os.path.join(tmp, "walk")
+    script = os.path.join(HERE, "nomatch.rules")
+    make_tree(opts.bench_tree, ["walk", root, script])
+    kestrav_argv = [opts.kestrav, win_path(script), "/F", "/R", "/Y", "/Q",
+                    "/B:" + win_path(root, folder=True)]
+    bare_argv = [opts.bare, "walk", win_path(root, folder=True)]
+    out, err = os.path.join(tmp, "out.txt"), os.path.join(tmp, "err.txt")
+
+    # A first run of each fills the caches; it is not counted.
+    timed(kestrav_argv, out, err)
+    timed(bare_argv, out, err)
+    kestrav, bare = [], []
+    for _ in range(opts.runs):
+        seconds, code = timed(kestrav_argv, out, err)
+        check(code == 0, "kestrav walk ended with %d" % code)
+        check(os.path.getsize(err) == 0 and os.path.getsize(out) == 0,
+              "kestrav wrote output in the walk run (a rule matched?)")
+        kestrav.append(seconds)
+        seconds, code = timed(bare_argv, out, err)
+        check(code == 0, "bare walk ended with %d" % code)
+        with open(out) as f:
+            listed = f.read().strip()
+        check(listed == "100000 file(s) listed.", "bare walk: " + listed)
+        bare.append(seconds)
+    shutil.rmtree(root)
+    return report("Walk: 100,000 files in 1,000 folders, 20 rules that match nothing",
+                  kestrav, bare, 1.10)
+
+
+def rename_bench(opts, tmp):
+    root = os.path.join(tmp, "rename")
+    script = os.path.join(HERE, "rename.rules")
+    undo = os.path.join(tmp, "undo.bat")
+    kestrav_argv = [opts.kestrav, win_path(script), "/F", "/R", "/Y", "/Q",
+                    "/B:" + win_path(root, folder=True), "/U:" + win_path(undo)]
+    bare_argv = [opts.bare, "rename", win_path(root, folder=True)]
+    out, err = os.path.join(tmp, "out.txt"), os.path.join(tmp, "err.txt")
+
+    def run(argv):
+        if os.path.exists(root):
+            shutil.rmtree(root)
+        make_tree(opts.bench_tree, ["rename", root])
+        seconds, code = timed(argv, out, err)
+        check(code == 0, "%s ended with %d" % (os.path.basename(argv[0]), code))
+        renamed = count_files(root, "Photo_")
+        check(renamed == 10000, "%s renamed %d files, not 10000"
+              % (os.path.basename(argv[0]), renamed))
+        return seconds
+
+    run(kestrav_argv)
+    run(bare_argv)
+    kestrav, bare = [], []
+    for _ in range(opts.runs):
+        kestrav.append(run(kestrav_argv))
+        with open(undo, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        check(len(lines) == 2 * 10000 + 2 + 1, "undo file has %d lines" % (len(lines) - 1))
+        bare.append(run(bare_argv))
+    shutil.rmtree(root)
+    return report("Rename: 10,000 files in 1,000 folders with /U:, 10 rules",
+                  kestrav, bare, 1.10)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("kestrav")
+    parser.add_argument("bare")
+    parser.add_argument("bench_tree")
+    parser.add_argument("--runs", type=int, default=5)
+    opts = parser.parse_args()
+
+    # One wineserver for all runs, so that no run pays for starting it.
+    subprocess.run([WINE_RUN, "cmd", "/c", "exit"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"])
+    subprocess.run(["wineserver", "-p"], check=True)
+    tmp = tempfile.mkdtemp(prefix="kestrav-bench-")
+    try:
+        walk = walk_bench(opts, tmp)
+        rename = rename_bench(opts, tmp)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+        subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
+    print("\nRenamer ratios: walk %.3f, rename %.3f (targets <= 1.10)" % (walk, rename))
+
+
+if __name__ == "__main__":
+    main()
