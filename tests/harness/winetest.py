@@ -7,10 +7,16 @@ pseudo-terminal that is also the program's controlling terminal: the programs
 read keys from the console, which Wine builds on that terminal, while their two
 output streams still go to files.
 
+Wine runs with LANG=C, so that the ANSI code page is 1252 and the OEM code
+page 437, and with LC_CTYPE=C.UTF-8 (LC_ALL unset), so that Linux file names
+are UTF-8: a program sees the Linux name "caf\u00e9" as the ANSI bytes
+b"caf\xe9". (With LC_ALL=C Wine would strip the high bit of every byte of a
+Linux name and could not make such names at all.) The drive Z: is the Linux
+root.
+
 make_tree() and read_tree() build a folder tree from a dict and read one back:
-a name maps to bytes (a file and its contents) or to a dict (a folder). Names
-are Linux names; Wine shows them to programs in the ANSI code page (1252 with
-LANG=C), and the drive Z: is the Linux root.
+a name (a str, stored as UTF-8) maps to bytes (a file and its contents) or to
+a dict (a folder).
 
 Standard library only.
 """
@@ -36,12 +42,20 @@ Result = namedtuple("Result", "out err code")
 
 
 def wine_env():
-    """The environment of a Wine run: the tests' prefix, no Wine messages, LANG=C."""
+    """The environment of a Wine run: the tests' prefix, no Wine messages, the locale above."""
     env = dict(os.environ)
-    if not env.get("WINEPREFIX") and env.get("KESTRAV_WINEPREFIX"):
-        env["WINEPREFIX"] = env["KESTRAV_WINEPREFIX"]
-    env.update(WINEDEBUG="-all", LANG="C", LC_ALL="C", WINEDLLOVERRIDES="mscoree,mshtml=")
+    if not env.get("WINEPREFIX"):
+        env["WINEPREFIX"] = env.get("KESTRAV_WINEPREFIX") or str(REPO / "build" / "win32" / "wineprefix")
+    env.pop("LC_ALL", None)
+    env.update(WINEDEBUG="-all", LANG="C", LC_CTYPE="C.UTF-8", WINEDLLOVERRIDES="mscoree,mshtml=")
     return env
+
+
+def _ensure_prefix(env):
+    # tools/wine-run makes the prefix on first use, under a lock.
+    if not (Path(env["WINEPREFIX"]) / "system.reg").exists():
+        subprocess.run([str(WINE_RUN), "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
 
 def _controlling_tty():
@@ -64,7 +78,7 @@ def _drain(fd):
 
 def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, timeout=30):
     """Runs program (a Windows program path, or a Wine command such as "cmd")
-    with the arguments in cwd.
+    under Wine with the arguments in cwd; returns Result(out, err, code).
 
     keys: bytes pressed on the console, one byte a key, typed ahead at start;
         or a list of (text, keys): each keys waits until standard error (or
@@ -73,7 +87,9 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
     sigint_when: bytes; once standard error holds them, SIGINT goes to the
         program (Wine turns it into a console Ctrl+C event).
     """
-    argv = [str(WINE_RUN), str(program)] + [a if isinstance(a, (str, bytes)) else str(a) for a in args]
+    env = wine_env()
+    _ensure_prefix(env)
+    argv = ["wine", str(program)] + [a if isinstance(a, (str, bytes)) else str(a) for a in args]
     use_pty = console or keys is not None
     with tempfile.TemporaryFile() as fout, tempfile.TemporaryFile() as ferr:
         master = slave = None
@@ -83,7 +99,7 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
             stdin, preexec = slave, _controlling_tty
         else:
             stdin, preexec = subprocess.DEVNULL, None
-        proc = subprocess.Popen(argv, cwd=cwd, env=wine_env(), stdin=stdin, stdout=fout, stderr=ferr,
+        proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=stdin, stdout=fout, stderr=ferr,
                                 preexec_fn=preexec)
         if use_pty:
             os.close(slave)
