@@ -1,3 +1,30 @@
 #!/usr/bin/env bash
-# Placeholder until the engine's fuzz target lands.
-echo "fuzz: no target yet"
+# Builds the engine's fuzz target with clang (libFuzzer, ASan, UBSan) and runs
+# it for $1 seconds (default 60) on a fresh copy of the seed corpus. Fails on
+# any crash, leak, hang (-timeout) or sanitizer report.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+B="${KESTRAV_BUILD:-$root/build}"
+case "$B" in /*) ;; *) B="$root/$B" ;; esac
+seconds="${1:-60}"
+out="$B/fuzz"
+mkdir -p "$out"
+
+# 1. Build: the engine's sources and the entry point in one step.
+clang++ -std=c++17 -O1 -g -fno-omit-frame-pointer \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+  -I"$root/engine" "$root"/engine/*.cpp "$root/engine/fuzz/fuzz_engine.cpp" \
+  -o "$out/fuzz_engine"
+
+# 2. A fresh working corpus from the seeds, so the seeds stay as committed.
+rm -rf "$out/corpus"
+mkdir -p "$out/corpus" "$out/artifacts"
+cp "$root"/engine/fuzz/corpus/* "$out/corpus/"
+
+# 3. Run; libFuzzer exits non-zero on a crash, leak, timeout or sanitizer report.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+cd "$out"
+./fuzz_engine -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=4096 \
+  -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus"
+echo "fuzz: no failure in ${seconds} s"
