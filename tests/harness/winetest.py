@@ -84,11 +84,14 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
         or a list of (text, keys): each keys waits until standard error (or
         standard output) holds text as many times as listed so far.
     console: give the program a console (a pseudo-terminal) even without keys.
-    sigint_when: bytes; once standard error holds them, SIGINT goes to the
-        program (Wine turns it into a console Ctrl+C event).
+    sigint_when: bytes, or (bytes, n); once standard error holds them (n
+        times), SIGINT goes to the program (Wine turns it into a console
+        Ctrl+C event).
     """
     env = wine_env()
     _ensure_prefix(env)
+    if isinstance(sigint_when, (bytes, bytearray)):
+        sigint_when = (bytes(sigint_when), 1)
     argv = ["wine", str(program)] + [a if isinstance(a, (str, bytes)) else str(a) for a in args]
     use_pty = console or keys is not None
     with tempfile.TemporaryFile() as fout, tempfile.TemporaryFile() as ferr:
@@ -129,7 +132,7 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
                         else:
                             seen[marker] -= 1
                             break
-                    if sigint_when is not None and sigint_when in _read(ferr):
+                    if sigint_when and _read(ferr).count(sigint_when[0]) >= sigint_when[1]:
                         os.kill(proc.pid, signal.SIGINT)
                         sigint_when = None
                 time.sleep(0.01)
@@ -192,3 +195,8 @@ class WineTestCase(unittest.TestCase):
     def setUp(self):
         self.tmp = Path(tempfile.mkdtemp(prefix="kestrav-"))
         self.addCleanup(shutil.rmtree, self.tmp, True)
+
+
+def set_system_attribute(path):
+    """Gives a file or folder the system attribute, as Wine stores it."""
+    os.setxattr(str(path), "user.DOSATTRIB", b"0x4")

@@ -1,0 +1,62 @@
+"""The rename step: first matching rule, existing targets, /X, targets that
+would leave the folder, and the count of the summary."""
+
+import unittest
+
+from kestrav_case import KestravCase, batch, failed, match, read_tree
+
+
+class RenameTest(KestravCase):
+    def names(self, folder="t"):
+        return sorted(read_tree(self.tmp / folder))
+
+    def test_existing_target_fails(self):
+        self.tree({"a1": b"1", "a2": b"2"})
+        r = self.kestrav("/E:a1", "/T:a2", "/F", "/Y", "/Q", "/U:../u.bat", cwd=self.tmp / "t")
+        self.assertRun(r, err=match("a1", "a2") + failed("a1", "a2"), out="", code=0)
+        self.assertEqual(read_tree(self.tmp / "t"), {"a1": b"1", "a2": b"2"})
+        self.assertEqual((self.tmp / "u.bat").read_bytes(), batch())
+
+    def test_literal_target_with_and_without_x(self):
+        # Without /X the first match takes the name and the later ones fail;
+        # with /X the rule goes after its first match.
+        for switches, err, after in [
+                ([], match("x1", "y") + match("x2", "y") + failed("x2", "y") + match("x3", "y") + failed("x3", "y"),
+                 ["x2", "x3", "y"]),
+                (["/X"], match("x1", "y"), ["x2", "x3", "y"])]:
+            with self.subTest(switches=switches):
+                tree = self.tmp / ("t%d" % len(switches))
+                self.tree({"x1": b"", "x2": b"", "x3": b""}, under=tree.name)
+                r = self.kestrav("/E:x", "/T:y", "/F", "/Y", "/Q", *switches, cwd=tree)
+                self.assertRun(r, err=err, out="", code=0)
+                self.assertEqual(sorted(read_tree(tree)), after)
+
+    def test_x_removes_a_declined_rule(self):
+        self.tree({"a1": b"", "a2": b""})
+        r = self.kestrav("/E:a", "/T:z", "/F", "/Q", "/X", "/U:../u.bat", cwd=self.tmp / "t", keys=b"n")
+        self.assertRun(r, err=match("a1", "z") + " (y/n): \n", out="", code=0)
+        self.assertEqual(self.names(), ["a1", "a2"])
+
+    def test_targets_that_leave_the_folder_are_refused(self):
+        # Every target here would move the entry elsewhere (or nowhere).
+        targets = ["", ".", "..", "..\\up", "sub\\x", "sub/x", "C:x", "x:stream"]
+        self.tree({"sub": {}, "f0": b"keep"})
+        for target in targets:
+            with self.subTest(target=target):
+                self.script(b"f0\t" + target.encode() + b"\n")
+                r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/U:../u.bat", cwd=self.tmp / "t")
+                self.assertRun(r, err=match("f0", target) + failed("f0", target), out="", code=0)
+                self.assertEqual(read_tree(self.tmp / "t"), {"sub": {}, "f0": b"keep"})
+                self.assertEqual((self.tmp / "u.bat").read_bytes(), batch())
+
+    def test_summary_counts_files_and_folders(self):
+        # A folder and a file inside it are renamed; g1 fails, as h1 exists.
+        self.tree({"d1": {"f1": b""}, "g1": b"", "h1": b""})
+        self.script(b"d1\td2\nf1\tf2\ng1\th1\n")
+        r = self.kestrav("../rules.txt", "/F", "/D", "/R", "/Y", cwd=self.tmp / "t")
+        self.assertEqual(r.out.split(b"\r\n")[2], b"2 file(s) renamed.", r.out)
+        self.assertEqual(read_tree(self.tmp / "t"), {"d2": {"f2": b""}, "g1": b"", "h1": b""})
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,94 @@
+"""The folder walk: order, recursion, the kinds of entry, and its filters.
+
+The rule "." matches every name and its target "a/b" can never be a name, so
+each entry offered shows as a match line with its error line and nothing on
+disk changes: the lines give the order in which the walk offers entries.
+"""
+
+import os
+import unittest
+from pathlib import Path
+
+from kestrav_case import KestravCase, echo, failed, match, set_system_attribute, summary
+
+TREE = {"b": {"x1": b"", "c": {"x2": b""}}, "a1": b"", "D2": b""}
+
+
+def offered(*names):
+    return "".join(match(n, "a/b") + failed(n, "a/b") for n in names)
+
+
+class OrderTest(KestravCase):
+    # (switches, entries offered in order)
+    CASES = [
+        (["/F"], ["a1", "D2"]),
+        (["/D"], ["b"]),
+        (["/F", "/D"], ["a1", "b", "D2"]),
+        (["/F", "/R"], ["a1", "x2", "x1", "D2"]),
+        (["/D", "/R"], ["c", "b"]),
+        # A folder's whole subtree comes before the folder itself.
+        (["/F", "/D", "/R"], ["a1", "x2", "c", "x1", "b", "D2"]),
+        # Under Wine folders never carry the archive attribute: /A passes them by.
+        (["/F", "/D", "/R", "/A"], ["a1", "D2"]),
+    ]
+
+    def test_order_and_filters(self):
+        tree = self.tree(TREE)
+        for switches, names in self.CASES:
+            with self.subTest(switches=switches):
+                r = self.kestrav("/E:.", "/T:a/b", "/Y", "/Q", *switches, cwd=tree)
+                self.assertRun(r, err=offered(*names), out="", code=0)
+
+
+class SystemAttributeTest(KestravCase):
+    def setUp(self):
+        super().setUp()
+        self.t = self.tree({"s.txt": b"", "sd": {"in": b""}, "z": b""})
+        set_system_attribute(self.t / "s.txt")
+        set_system_attribute(self.t / "sd")
+
+    def test_skipped_without_s(self):
+        r = self.kestrav("/E:.", "/T:a/b", "/Y", "/F", "/D", "/R", "/B:t")
+        self.assertRun(r, err=echo(base="t", expr=".", target="a/b", noprompt=True, files=True, folders=True,
+                                   recurse=True)
+                       + 'Skipping system file: "t\\s.txt"\nSkipping system file: "t\\sd"\n' + offered("z"),
+                       out=summary(0, "t\\"), code=0)
+
+    def test_quiet_silences_skip_messages(self):
+        r = self.kestrav("/E:.", "/T:a/b", "/Y", "/Q", "/F", "/D", "/R", "/B:t")
+        self.assertRun(r, err=offered("z"), out="", code=0)
+
+    def test_handled_with_s(self):
+        r = self.kestrav("/E:.", "/T:a/b", "/Y", "/Q", "/S", "/F", "/D", "/R", cwd=self.t)
+        self.assertRun(r, err=offered("s.txt", "in", "sd", "z"), out="", code=0)
+
+
+class SystemFolderTest(KestravCase):
+    def test_start_in_system_folder(self):
+        # The Windows folder, the system folder in other case, and a folder whose
+        # path merely begins with the Windows folder's.
+        made = Path(os.environ.get("WINEPREFIX") or os.environ["KESTRAV_WINEPREFIX"]) / "drive_c" / (
+            "windowsx-%d" % os.getpid())
+        made.mkdir()
+        self.addCleanup(made.rmdir)
+        for start in ["C:\\windows", "c:\\WINDOWS\\system32\\", "C:\\" + made.name]:
+            with self.subTest(start=start):
+                root = start if start.endswith("\\") else start + "\\"
+                r = self.kestrav("/E:.", "/T:a/b", "/Y", "/F", "/D", "/R", "/B:" + start)
+                self.assertRun(r, err=echo(base=start, expr=".", target="a/b", noprompt=True, files=True,
+                                           folders=True, recurse=True)
+                               + 'Skipping system folder: "%s"\n' % root, out=summary(0, root), code=0)
+
+    def test_system_folder_listed_with_s(self):
+        r = self.kestrav("/E:qqqqqqqq", "/T:x", "/Y", "/Q", "/S", "/F", "/B:C:\\windows")
+        self.assertRun(r, err="", out="", code=0)
+
+    def test_relative_start_is_never_a_system_folder(self):
+        windows = Path(os.environ.get("WINEPREFIX") or os.environ["KESTRAV_WINEPREFIX"]) / "drive_c" / "windows"
+        r = self.kestrav("/E:qqqqqqqq", "/T:x", "/Y", "/F", "/D", cwd=windows)
+        self.assertRun(r, err=echo(expr="qqqqqqqq", target="x", noprompt=True, files=True, folders=True),
+                       out=summary(0), code=0)
+
+
+if __name__ == "__main__":
+    unittest.main()
