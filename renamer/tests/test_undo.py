@@ -1,0 +1,123 @@
+"""The undo batch file: its lines, what cmd needs of them, the round trip
+through Wine's cmd, an interrupted run, and an undo file that is the script."""
+
+import unittest
+
+from kestrav_case import B, KestravCase, PAUSE, batch, match, read_tree, run, summary
+
+
+class BatchTest(KestravCase):
+    def test_nothing_renamed(self):
+        r = self.kestrav("/E:qqqq", "/T:x", "/F", "/Y", "/Q", "/U:u.bat")
+        self.assertRun(r, err="", out="", code=0)
+        self.assertEqual((self.tmp / "u.bat").read_bytes(), b"@echo off\r\npause\r\n")
+
+    def test_newest_first_and_folder_after_contents(self):
+        # The walk renames d\f1 before d, and g1 last; the batch undoes g1,
+        # then d, then d\f1 under d's old name.
+        self.tree({"d": {"f1": b"1"}, "g1": b"2"})
+        self.script(b"d\te\nf1\tf2\ng1\tg2\n")
+        r = self.kestrav("../rules.txt", "/F", "/D", "/R", "/Y", "/Q", "/U:../u.bat", cwd=self.tmp / "t")
+        self.assertRun(r, err=match("f1", "f2") + match("d", "e") + match("g1", "g2"), out="", code=0)
+        self.assertEqual((self.tmp / "u.bat").read_bytes(), batch(
+            ("g2", "g1", ".\\g2", ".\\g1"),
+            ("e", "d", ".\\e", ".\\d"),
+            ("f2", "f1", ".\\d\\f2", ".\\d\\f1")))
+
+    def test_names_for_cmd(self):
+        # '%' doubled, names in the OEM code page (é is 0x82 there); a name the
+        # OEM code page cannot spell gets "rem " lines and a warning.
+        self.tree({"50% off.jpg": b"", "caf\u00e9.jpg": b"", "x3": b""})
+        self.script("50\tn1\ncaf\tn2\nx3\t\u20acuro\n".encode("cp1252"))
+        r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/U:../u.bat", cwd=self.tmp / "t")
+        self.assertRun(r, err=match("50% off.jpg", "n1") + match("caf\u00e9.jpg", "n2") + match("x3", "\u20acuro")
+                       + 'WARNING: Undo file cannot restore "\u20acuro".\n', out="", code=0)
+        self.assertEqual((self.tmp / "u.bat").read_bytes(), B(
+            b'@echo off\n'
+            b'rem echo "?uro" \xf2 "x3"\n'
+            b'rem move ".\\?uro" ".\\x3"\n'
+            b'echo "n2" \xf2 "caf\x82.jpg"\n'
+            b'move ".\\n2" ".\\caf\x82.jpg"\n'
+            b'echo "n1" \xf2 "50%% off.jpg"\n'
+            b'move ".\\n1" ".\\50%% off.jpg"\n'
+            b'pause\n'))
+
+
+class RoundTripTest(KestravCase):
+    TREE = {
+        "my photo 01.jpg": b"photo",
+        "50% off.jpg": b"sale",
+        "R&D notes.txt": b"notes",
+        "a^b.txt": b"caret",
+        "caf\u00e9.txt": b"coffee",
+        "na\u00efve": {"deep er": {"x & y%.doc": b"deep", "z": b"z"}, "inner.txt": b"inner"},
+    }
+    RULES = ("photo\tnew 1.jpg\n"
+             "50\t100%.jpg\n"
+             "R&D\tQ&A.txt\n"
+             "a^b\tup^down.txt\n"
+             "caf\tr\u00e9sum\u00e9.txt\n"
+             "na\u00efve\tna\u00eff dir\n"
+             "deep\t\u00dcber ordner\n"
+             "x\\ &\t%PATH% & more.doc\n"  # a blank in a pattern is written escaped
+             "inner\tinner 2.txt\n")
+    RENAMED = {
+        "new 1.jpg": b"photo",
+        "100%.jpg": b"sale",
+        "Q&A.txt": b"notes",
+        "up^down.txt": b"caret",
+        "r\u00e9sum\u00e9.txt": b"coffee",
+        "na\u00eff dir": {"\u00dcber ordner": {"%PATH% & more.doc": b"deep", "z": b"z"}, "inner 2.txt": b"inner"},
+    }
+
+    def test_undo_batch_restores_the_tree(self):
+        tree = self.tree(self.TREE)
+        self.script(self.RULES.encode("cp1252"))
+        r = self.kestrav("../rules.txt", "/F", "/D", "/R", "/Y", "/Q", "/U:../undo.bat", cwd=tree)
+        self.assertRun(r, out="", code=0)
+        self.assertNotIn(b"ERROR", r.err)
+        self.assertEqual(read_tree(tree), self.RENAMED)
+        undo = run("cmd", ["/c", "..\\undo.bat"], cwd=str(tree))
+        self.assertEqual(undo.code, 0, undo)
+        self.assertEqual(read_tree(tree), self.TREE)
+
+
+class InterruptTest(KestravCase):
+    def test_sigint_at_a_question_writes_the_batch(self):
+        # Ctrl+C at the second rename question: the first rename is in the batch.
+        self.tree({"a1": b"", "b1": b""})
+        self.script(b"a1\ta2\nb1\tb2\n")
+        r = self.kestrav("../rules.txt", "/F", "/U:../u.bat", cwd=self.tmp / "t",
+                         keys=[(b"Proceed", b"y"), (b"(y/n): ", b"y")], sigint_when=(b"(y/n): ", 2))
+        self.assertEqual(r.code, 1, r)
+        self.assertTrue(r.err.endswith(B(match("a1", "a2") + " (y/n): \n" + match("b1", "b2") + " (y/n): ")), r.err)
+        self.assertEqual((self.tmp / "u.bat").read_bytes(), batch(("a2", "a1", ".\\a2", ".\\a1")))
+        self.assertEqual(sorted(read_tree(self.tmp / "t")), ["a2", "b1"])
+
+    def test_sigint_before_the_walk_writes_nothing(self):
+        r = self.kestrav("/E:a", "/T:b", "/F", "/U:u.bat", keys=b"", sigint_when=b"Proceed")
+        self.assertEqual(r.code, 1, r)
+        self.assertFalse((self.tmp / "u.bat").exists())
+
+
+class SameFileTest(KestravCase):
+    def test_undo_file_is_the_script(self):
+        self.script(b"a\tb\n")
+        for undo in ["rules.txt", ".\\RULES.TXT", "sub\\..\\rules.txt"]:
+            with self.subTest(undo=undo):
+                (self.tmp / "sub").mkdir(exist_ok=True)
+                r = self.kestrav("rules.txt", "/F", "/Y", "/Q", "/P", "/U:" + undo)
+                self.assertRun(r, err="ERROR: Undo file and script file are the same file.\n" + PAUSE, out="",
+                               code=1)
+                self.assertEqual((self.tmp / "rules.txt").read_bytes(), b"a\tb\n")
+
+    def test_other_file_of_same_content_is_fine(self):
+        self.script(b"qqqq\tb\n")
+        self.script(b"qqqq\tb\n", name="u.bat")
+        r = self.kestrav("rules.txt", "/F", "/Y", "/U:u.bat", "/B:missing")
+        self.assertRun(r, out=summary(0, "missing\\"), code=0)
+        self.assertEqual((self.tmp / "u.bat").read_bytes(), batch())
+
+
+if __name__ == "__main__":
+    unittest.main()
