@@ -87,30 +87,38 @@ DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
     if (itFound != mapStateSetDFAState.end())
         return itFound->second;
 
-    // 1., 2. A new table state for each set reached through non-empty targets.
-    std::vector<std::map<StateSet, DFAState*>::iterator> vecNew;
+    // 1., 2. A new table state for each set reached through non-empty targets;
+    // each row comes with its target states, looked up once.
+    struct Pending
+    {
+        DFAState* d;
+        const StateSet* pSet;
+        const std::vector<StateSet>* pRow;
+    };
+    std::vector<Pending> vecNew;
     std::vector<const StateSet*> vecWork(1, &stateSet);
     while (!vecWork.empty())
     {
         const StateSet* pSet = vecWork.back();
         vecWork.pop_back();
-        std::pair<std::map<StateSet, DFAState*>::iterator, bool> itBool =
-            mapStateSetDFAState.insert(std::make_pair(*pSet, nullptr));
-        if (!itBool.second)
+        std::map<StateSet, DFAState*>::iterator itMemo = mapStateSetDFAState.lower_bound(*pSet);
+        if (itMemo != mapStateSetDFAState.end() && !(*pSet < itMemo->first))
             continue;
-        itBool.first->second = new DFAState(RULE_NONE, false);
-        vecNew.push_back(itBool.first);
+        DFAState* d = new DFAState(RULE_NONE, false);
+        itMemo = mapStateSetDFAState.emplace_hint(itMemo, *pSet, d);
         // 3. Every set that reaches this step has a row.
-        for (const StateSet& target : m_pTable->m_mapTrans.find(*pSet)->second)
-            if (!target.empty() && mapStateSetDFAState.find(target) == mapStateSetDFAState.end())
+        const std::vector<StateSet>& row = m_pTable->m_mapTrans.find(*pSet)->second;
+        vecNew.push_back(Pending{d, &itMemo->first, &row});
+        for (const StateSet& target : row)
+            if (!target.empty())
                 vecWork.push_back(&target);
     }
 
     const std::vector<CharSet>& vecClasses = m_pTable->m_vecClasses;
-    for (std::map<StateSet, DFAState*>::iterator it : vecNew)
+    for (const Pending& pending : vecNew)
     {
-        DFAState* d = it->second;
-        const std::vector<StateSet>& row = m_pTable->m_mapTrans.find(it->first)->second;
+        DFAState* d = pending.d;
+        const std::vector<StateSet>& row = *pending.pRow;
 
         // 4. Each class with a non-empty target leads its bytes there.
         for (size_t i = 0; i < vecClasses.size(); ++i)
@@ -118,15 +126,15 @@ DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
             if (row[i].empty())
                 continue;
             DFAState* t = mapStateSetDFAState.find(row[i])->second;
-            for (int c = 0; c < 256; ++c)
+            for (int c = vecClasses[i].First(); c < 256; ++c)
                 if (vecClasses[i].Test((unsigned char)c))
                     d->m_pNext[c] = t;
         }
 
-        if (it->first.HasAccepting())
+        if (pending.pSet->HasAccepting())
         {
             // 5. An accepting state ends the walk on every other byte with a match.
-            int r = m_pTable->RuleOf(it->first);
+            int r = m_pTable->RuleOf(*pending.pSet);
             d->m_bAccepting = true;
             d->m_nRule = r;
             DFAState* q = new DFAState(r, true);

@@ -131,10 +131,13 @@ void StateSetTable::BuildTransitions()
     // 2. One row for every set reached.
     while (!setPendingStateSets.empty())
     {
-        StateSet curStateSet = *setPendingStateSets.begin();
-        setPendingStateSets.erase(setPendingStateSets.begin());
-        if (m_mapTrans.find(curStateSet) != m_mapTrans.end())
+        // The smallest pending set, moved out of the work list into its row.
+        std::pair<std::map<StateSet, std::vector<StateSet>>::iterator, bool> itRow =
+            m_mapTrans.emplace(std::move(setPendingStateSets.extract(setPendingStateSets.begin()).value()),
+                               std::vector<StateSet>());
+        if (!itRow.second)
             continue;
+        const StateSet& curStateSet = itRow.first->first;
 
         long long nMoves = 0;
         for (const NFAState* pState : curStateSet)
@@ -163,7 +166,7 @@ void StateSetTable::BuildTransitions()
         for (const StateSet& target : transVector)
             if (m_mapTrans.find(target) == m_mapTrans.end())
                 setPendingStateSets.insert(target);
-        m_mapTrans[curStateSet] = std::move(transVector);
+        itRow.first->second = std::move(transVector);
     }
 }
 
