@@ -63,12 +63,27 @@ class SystemAttributeTest(KestravCase):
         self.assertRun(r, err=offered("s.txt", "in", "sd", "z"), out="", code=0)
 
 
+def drive_c():
+    return Path(os.environ.get("WINEPREFIX") or os.environ["KESTRAV_WINEPREFIX"]) / "drive_c"
+
+
 class SystemFolderTest(KestravCase):
+    def test_walk_from_c_meets_the_windows_folder(self):
+        # C:\users leads to the home folder through Wine's links; the system
+        # attribute keeps the walk out of it for the second this test takes.
+        users = drive_c() / "users"
+        set_system_attribute(users)
+        self.addCleanup(os.removexattr, str(users), "user.DOSATTRIB")
+        r = self.kestrav("/E:windows", "/T:a/b", "/Y", "/F", "/D", "/R", "/B:C:\\")
+        self.assertRun(r, err=echo(base="C:\\", expr="windows", target="a/b", noprompt=True, files=True,
+                                   folders=True, recurse=True)
+                       + 'Skipping system file: "C:\\users"\nSkipping system folder: "C:\\windows\\"\n'
+                       + offered("windows"), out=summary(0, "C:\\"), code=0)
+
     def test_start_in_system_folder(self):
         # The Windows folder, the system folder in other case, and a folder whose
         # path merely begins with the Windows folder's.
-        made = Path(os.environ.get("WINEPREFIX") or os.environ["KESTRAV_WINEPREFIX"]) / "drive_c" / (
-            "windowsx-%d" % os.getpid())
+        made = drive_c() / ("windowsx-%d" % os.getpid())
         made.mkdir()
         self.addCleanup(made.rmdir)
         for start in ["C:\\windows", "c:\\WINDOWS\\system32\\", "C:\\" + made.name]:
@@ -84,7 +99,7 @@ class SystemFolderTest(KestravCase):
         self.assertRun(r, err="", out="", code=0)
 
     def test_relative_start_is_never_a_system_folder(self):
-        windows = Path(os.environ.get("WINEPREFIX") or os.environ["KESTRAV_WINEPREFIX"]) / "drive_c" / "windows"
+        windows = drive_c() / "windows"
         r = self.kestrav("/E:qqqqqqqq", "/T:x", "/Y", "/F", "/D", cwd=windows)
         self.assertRun(r, err=echo(expr="qqqqqqqq", target="x", noprompt=True, files=True, folders=True),
                        out=summary(0), code=0)
