@@ -9,7 +9,10 @@
 
 Compiler::Compiler(char cEos) : m_pImpl(new CompilerImpl(cEos)) {}
 
-Compiler::~Compiler() { delete m_pImpl; }
+Compiler::~Compiler()
+{
+    delete m_pImpl;
+}
 
 DFAState* Compiler::Compile(std::string strExpr)
 {
@@ -33,7 +36,10 @@ void Compiler::Define(std::string strName, std::string strExpr, int nRule)
     m_pImpl->AddDefinition(str, nRule);
 }
 
-void Compiler::Undefine(std::string strName) { m_pImpl->m_mapNames.erase(strName); }
+void Compiler::Undefine(std::string strName)
+{
+    m_pImpl->m_mapNames.erase(strName);
+}
 
 void Compiler::ListNames(std::vector<std::string>& vecNames)
 {

@@ -9,13 +9,16 @@
 
 #include "messages.h"
 
-const TokenNameRow g_aTokenNames[10] = {
-    {TOK_EOS, "end of string"}, {TOK_ILLEGAL, "illegal character"},
-    {TOK_STAR, "*"},            {TOK_PLUS, "+"},
-    {TOK_ASSIGN, "="},          {TOK_QUESTION, "?"},
-    {TOK_OR, "|"},              {TOK_CHARSET, "[<characters>]"},
-    {TOK_LPAREN, "("},          {TOK_RPAREN, ")"}};
-
+const TokenNameRow g_aTokenNames[10] = {{TOK_EOS, "end of string"},
+                                        {TOK_ILLEGAL, "illegal character"},
+                                        {TOK_STAR, "*"},
+                                        {TOK_PLUS, "+"},
+                                        {TOK_ASSIGN, "="},
+                                        {TOK_QUESTION, "?"},
+                                        {TOK_OR, "|"},
+                                        {TOK_CHARSET, "[<characters>]"},
+                                        {TOK_LPAREN, "("},
+                                        {TOK_RPAREN, ")"}};
 
 std::string TokenName(int nCode)
 {
@@ -43,9 +46,18 @@ TARQ_Exception::TARQ_Exception(const TARQ_Exception& e)
 
 TARQ_Exception::~TARQ_Exception() {}
 
-static bool IsSpace(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-static bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-static bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+static bool IsSpace(unsigned char c)
+{
+    return c == ' ' || (c >= 0x09 && c <= 0x0D);
+}
+static bool IsLetter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+static bool IsDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
 static int HexValue(unsigned char c)
 {
     if (IsDigit(c))
@@ -57,7 +69,10 @@ static int HexValue(unsigned char c)
     return -1;
 }
 
-Lexer::Lexer(const char* pText) : m_nToken(TOK_EOS) { Reset(pText); }
+Lexer::Lexer(const char* pText) : m_nToken(TOK_EOS)
+{
+    Reset(pText);
+}
 
 Lexer::~Lexer() {}
 
@@ -89,13 +104,34 @@ int Lexer::Next()
     case '\0':
         nToken = TOK_EOS; // the cursor stays on the NUL
         break;
-    case '(': nToken = TOK_LPAREN; ++m_pCursor; break;
-    case ')': nToken = TOK_RPAREN; ++m_pCursor; break;
-    case '*': nToken = TOK_STAR; ++m_pCursor; break;
-    case '+': nToken = TOK_PLUS; ++m_pCursor; break;
-    case '=': nToken = TOK_ASSIGN; ++m_pCursor; break;
-    case '?': nToken = TOK_QUESTION; ++m_pCursor; break;
-    case '|': nToken = TOK_OR; ++m_pCursor; break;
+    case '(':
+        nToken = TOK_LPAREN;
+        ++m_pCursor;
+        break;
+    case ')':
+        nToken = TOK_RPAREN;
+        ++m_pCursor;
+        break;
+    case '*':
+        nToken = TOK_STAR;
+        ++m_pCursor;
+        break;
+    case '+':
+        nToken = TOK_PLUS;
+        ++m_pCursor;
+        break;
+    case '=':
+        nToken = TOK_ASSIGN;
+        ++m_pCursor;
+        break;
+    case '?':
+        nToken = TOK_QUESTION;
+        ++m_pCursor;
+        break;
+    case '|':
+        nToken = TOK_OR;
+        ++m_pCursor;
+        break;
     case '.':
         ++m_pCursor;
         m_csToken.SetAll();
@@ -201,14 +237,28 @@ char Lexer::ReadChar(const char*& pCursor, bool& bIsEscape)
     c = *pCursor;
     switch (c)
     {
-    case '\0': return c; // the backslash ended the text: stay on the NUL
-    case '0': return '\0'; // the '0' is read again as the next character
-    case 'a': ++pCursor; return 7;
-    case 'b': ++pCursor; return 8;
-    case 't': ++pCursor; return 9;
-    case 'n': ++pCursor; return 10;
-    case 'v': ++pCursor; return 11;
-    case 'r': ++pCursor; return 13;
+    case '\0':
+        return c; // the backslash ended the text: stay on the NUL
+    case '0':
+        return '\0'; // the '0' is read again as the next character
+    case 'a':
+        ++pCursor;
+        return 7;
+    case 'b':
+        ++pCursor;
+        return 8;
+    case 't':
+        ++pCursor;
+        return 9;
+    case 'n':
+        ++pCursor;
+        return 10;
+    case 'v':
+        ++pCursor;
+        return 11;
+    case 'r':
+        ++pCursor;
+        return 13;
     case 'x':
     {
         ++pCursor;
@@ -221,7 +271,9 @@ char Lexer::ReadChar(const char*& pCursor, bool& bIsEscape)
         pCursor += 2;
         return char(nHigh * 16 + nLow);
     }
-    default: ++pCursor; return c;
+    default:
+        ++pCursor;
+        return c;
     }
 }
 

@@ -14,9 +14,15 @@ TARQ_Matcher::TARQ_Matcher(char cEos)
 {
 }
 
-TARQ_Matcher::~TARQ_Matcher() { FreeDFA(); }
+TARQ_Matcher::~TARQ_Matcher()
+{
+    FreeDFA();
+}
 
-void TARQ_Matcher::FreeDFA() { m_pStart->DeleteGraph(); }
+void TARQ_Matcher::FreeDFA()
+{
+    m_pStart->DeleteGraph();
+}
 
 TARQ_Error TARQ_Matcher::Compile(std::string strExpr)
 {
@@ -69,9 +75,15 @@ TARQ_Error TARQ_Matcher::Define(std::string strName, std::string strExpr, int nR
     return defErr;
 }
 
-void TARQ_Matcher::Undefine(std::string strName) { m_compiler.Undefine(strName); }
+void TARQ_Matcher::Undefine(std::string strName)
+{
+    m_compiler.Undefine(strName);
+}
 
-void TARQ_Matcher::ListNames(std::vector<std::string>& vecNames) { m_compiler.ListNames(vecNames); }
+void TARQ_Matcher::ListNames(std::vector<std::string>& vecNames)
+{
+    m_compiler.ListNames(vecNames);
+}
 
 TARQ_Regex::TARQ_Regex(char cEos) : TARQ_Matcher(cEos), m_nNextRule(0) {}
 
@@ -83,4 +95,7 @@ TARQ_Error TARQ_Regex::Define(std::string strName, std::string strExpr)
     return TARQ_Matcher::Define(strName, strExpr, nRule);
 }
 
-TARQ_Error TARQ_Regex::Compile(std::string strExpr) { return TARQ_Matcher::Compile(strExpr); }
+TARQ_Error TARQ_Regex::Compile(std::string strExpr)
+{
+    return TARQ_Matcher::Compile(strExpr);
+}

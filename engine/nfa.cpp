@@ -18,7 +18,8 @@
 #include "messages.h"
 #include "parser.h"
 
-NFAState::NFAState(int nId, bool bAccepting) : m_nId(nId), m_nRule(RULE_NONE), m_bAccepting(bAccepting)
+NFAState::NFAState(int nId, bool bAccepting)
+    : m_nId(nId), m_nRule(RULE_NONE), m_bAccepting(bAccepting)
 {
 }
 
@@ -126,7 +127,10 @@ static void ReachableStates(NFAState* pState, std::vector<NFAState*>& vecStates)
     }
 }
 
-int CompilerImpl::NextId() { return m_nNextId++; }
+int CompilerImpl::NextId()
+{
+    return m_nNextId++;
+}
 
 NFAState* CompilerImpl::NewState(int nId, bool bAccepting)
 {
@@ -177,7 +181,8 @@ void CompilerImpl::AppendMove(NFAState* pSource, const Transition& move, Fragmen
 {
     pSource->m_vecTransitions.push_back(move);
     if (move.m_pTarget->m_bAccepting)
-        ends.vecToAccepting.push_back(std::make_pair(pSource, pSource->m_vecTransitions.size() - 1));
+        ends.vecToAccepting.push_back(
+            std::make_pair(pSource, pSource->m_vecTransitions.size() - 1));
 }
 
 std::vector<NFAState*> CompilerImpl::AcceptingStates(NFAState* pFragment)
@@ -185,7 +190,8 @@ std::vector<NFAState*> CompilerImpl::AcceptingStates(NFAState* pFragment)
     return Ends(pFragment).vecAccepting;
 }
 
-std::vector<std::pair<NFAState*, Transition>> CompilerImpl::TransitionsToAccepting(NFAState* pFragment)
+std::vector<std::pair<NFAState*, Transition>>
+CompilerImpl::TransitionsToAccepting(NFAState* pFragment)
 {
     std::vector<std::pair<NFAState*, Transition>> vecTrans;
     for (const std::pair<NFAState*, size_t>& st : Ends(pFragment).vecToAccepting)

@@ -15,8 +15,8 @@
 #include "messages.h"
 
 CompilerImpl::CompilerImpl(char cEos)
-    : m_cEos(cEos), m_lexer(""), m_nConcatMask(TOK_IDENT | TOK_CHARSET | TOK_LPAREN),
-      m_nNextId(0), m_nDepth(0), m_nParseStates(0), m_nParseMoves(0), m_pExprBegin("")
+    : m_cEos(cEos), m_lexer(""), m_nConcatMask(TOK_IDENT | TOK_CHARSET | TOK_LPAREN), m_nNextId(0),
+      m_nDepth(0), m_nParseStates(0), m_nParseMoves(0), m_pExprBegin("")
 {
 }
 
@@ -109,11 +109,20 @@ NFAState* CompilerImpl::ParsePostfix()
     NFAState* pFragment = ParsePrimary();
     switch (m_lexer.GetToken())
     {
-    case TOK_STAR: pFragment = Star(pFragment); break;
-    case TOK_PLUS: pFragment = Plus(pFragment); break;
-    case TOK_QUESTION: pFragment = Optional(pFragment); break;
-    case TOK_IGNORECASE: pFragment = IgnoreCase(pFragment); break;
-    default: return pFragment;
+    case TOK_STAR:
+        pFragment = Star(pFragment);
+        break;
+    case TOK_PLUS:
+        pFragment = Plus(pFragment);
+        break;
+    case TOK_QUESTION:
+        pFragment = Optional(pFragment);
+        break;
+    case TOK_IGNORECASE:
+        pFragment = IgnoreCase(pFragment);
+        break;
+    default:
+        return pFragment;
     }
     m_lexer.Next();
     return pFragment;

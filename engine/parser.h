@@ -76,7 +76,7 @@ private:
     void AppendMove(NFAState* pSource, const Transition& move, FragmentEnds& ends);
 
     std::unordered_map<const NFAState*, FragmentEnds> m_mapEnds;
-    int m_nDepth;            // parentheses open at the current token
+    int m_nDepth;             // parentheses open at the current token
     long long m_nParseStates; // states made by the current parse
     long long m_nParseMoves;  // moves made by the current parse
     const char* m_pExprBegin; // where the current expression begins

@@ -9,7 +9,10 @@
 
 #include "dfa.h"
 
-void TARQ_Matcher::SetInput(const char* pInput) { m_pBegin = m_pMatchStart = m_pCursor = pInput; }
+void TARQ_Matcher::SetInput(const char* pInput)
+{
+    m_pBegin = m_pMatchStart = m_pCursor = pInput;
+}
 
 // One attempt at the cursor: the longest match starting there, the empty one
 // included when the start state accepts.

@@ -133,8 +133,9 @@ void StateSetTable::BuildTransitions()
     {
         // The smallest pending set, moved out of the work list into its row.
         std::pair<std::map<StateSet, std::vector<StateSet>>::iterator, bool> itRow =
-            m_mapTrans.emplace(std::move(setPendingStateSets.extract(setPendingStateSets.begin()).value()),
-                               std::vector<StateSet>());
+            m_mapTrans.emplace(
+                std::move(setPendingStateSets.extract(setPendingStateSets.begin()).value()),
+                std::vector<StateSet>());
         if (!itRow.second)
             continue;
         const StateSet& curStateSet = itRow.first->first;

@@ -18,11 +18,20 @@ std::string Scan(const std::string& strText)
         int nToken = lexer.Next();
         switch (nToken)
         {
-        case TOK_EOS: return str + "EOS";
-        case TOK_CHARSET: str += "[" + SetText(lexer.GetTokenSet()) + "]"; break;
-        case TOK_IDENT: str += "$" + lexer.GetIdent(); break;
-        case TOK_IGNORECASE: str += "\\i"; break;
-        default: str += TokenName(nToken); break;
+        case TOK_EOS:
+            return str + "EOS";
+        case TOK_CHARSET:
+            str += "[" + SetText(lexer.GetTokenSet()) + "]";
+            break;
+        case TOK_IDENT:
+            str += "$" + lexer.GetIdent();
+            break;
+        case TOK_IGNORECASE:
+            str += "\\i";
+            break;
+        default:
+            str += TokenName(nToken);
+            break;
         }
     }
     return str + "...";
@@ -151,7 +160,9 @@ TEST(Lexer, ExpectThrowsTheExpectedTokenName)
     }
     catch (TARQ_Exception e)
     {
-        EXPECT_EQ(")" " expected\r\n  ", e.m_strMessage);
+        EXPECT_EQ(")"
+                  " expected\r\n  ",
+                  e.m_strMessage);
         EXPECT_EQ(1, e.m_nPosition);
     }
 }

@@ -159,19 +159,27 @@ struct Node
 std::set<size_t> Ends(const Node& n, const std::string& s, size_t i, bool bFold)
 {
     std::set<size_t> setEnds;
-    auto one = [&](bool bMatch) {
+    auto one = [&](bool bMatch)
+    {
         if (i < s.size() && bMatch)
             setEnds.insert(i + 1);
     };
-    auto folds = [&](char cPattern) {
-        return i < s.size() && (s[i] == cPattern ||
-                                (bFold && cPattern >= 'A' && cPattern <= 'Z' && s[i] == cPattern + 32));
+    auto folds = [&](char cPattern)
+    {
+        return i < s.size() && (s[i] == cPattern || (bFold && cPattern >= 'A' && cPattern <= 'Z' &&
+                                                     s[i] == cPattern + 32));
     };
     switch (n.cKind)
     {
-    case 'c': one(folds(n.cByte)); break;
-    case 'k': one(folds('a') || folds('B')); break;
-    case '.': one(true); break;
+    case 'c':
+        one(folds(n.cByte));
+        break;
+    case 'k':
+        one(folds('a') || folds('B'));
+        break;
+    case '.':
+        one(true);
+        break;
     case '|':
         setEnds = Ends(n.vecKids[0], s, i, bFold);
         for (size_t j : Ends(n.vecKids[1], s, i, bFold))
@@ -186,7 +194,9 @@ std::set<size_t> Ends(const Node& n, const std::string& s, size_t i, bool bFold)
         setEnds = Ends(n.vecKids[0], s, i, bFold);
         setEnds.insert(i);
         break;
-    case 'i': setEnds = Ends(n.vecKids[0], s, i, true); break;
+    case 'i':
+        setEnds = Ends(n.vecKids[0], s, i, true);
+        break;
     default: // '*' and '+'
     {
         std::vector<size_t> vecWork;
@@ -219,12 +229,27 @@ Node RandomNode(std::mt19937& rng, int nDepth)
     switch (nPick)
     {
     case 0:
-    case 1: n.cKind = 'c'; n.cByte = pszBytes[rng() % 4]; return n;
-    case 2: n.cKind = 'k'; return n;
-    case 3: n.cKind = '.'; return n;
-    case 4: case 5: n.cKind = '|'; break;
-    case 6: case 7: n.cKind = '&'; break;
-    default: n.cKind = "*+?i"[rng() % 4]; break;
+    case 1:
+        n.cKind = 'c';
+        n.cByte = pszBytes[rng() % 4];
+        return n;
+    case 2:
+        n.cKind = 'k';
+        return n;
+    case 3:
+        n.cKind = '.';
+        return n;
+    case 4:
+    case 5:
+        n.cKind = '|';
+        break;
+    case 6:
+    case 7:
+        n.cKind = '&';
+        break;
+    default:
+        n.cKind = "*+?i"[rng() % 4];
+        break;
     }
     n.vecKids.push_back(RandomNode(rng, nDepth - 1));
     if (n.cKind == '|' || n.cKind == '&')
@@ -236,13 +261,20 @@ std::string Text(const Node& n)
 {
     switch (n.cKind)
     {
-    case 'c': return std::string(1, n.cByte);
-    case 'k': return "[aB]";
-    case '.': return ".";
-    case '|': return "(" + Text(n.vecKids[0]) + "|" + Text(n.vecKids[1]) + ")";
-    case '&': return "(" + Text(n.vecKids[0]) + Text(n.vecKids[1]) + ")";
-    case 'i': return "(" + Text(n.vecKids[0]) + ")\\i";
-    default: return "(" + Text(n.vecKids[0]) + ")" + n.cKind;
+    case 'c':
+        return std::string(1, n.cByte);
+    case 'k':
+        return "[aB]";
+    case '.':
+        return ".";
+    case '|':
+        return "(" + Text(n.vecKids[0]) + "|" + Text(n.vecKids[1]) + ")";
+    case '&':
+        return "(" + Text(n.vecKids[0]) + Text(n.vecKids[1]) + ")";
+    case 'i':
+        return "(" + Text(n.vecKids[0]) + ")\\i";
+    default:
+        return "(" + Text(n.vecKids[0]) + ")" + n.cKind;
     }
 }
 
@@ -285,7 +317,8 @@ TEST(Fragments, AgreeWithAReferenceMatcher)
             ASSERT_EQ(nStart >= 0, bFound) << strPattern << " on \"" << s << "\"";
             if (bFound)
             {
-                ASSERT_EQ(nStart + nLength, pCur - s.c_str()) << strPattern << " on \"" << s << "\"";
+                ASSERT_EQ(nStart + nLength, pCur - s.c_str())
+                    << strPattern << " on \"" << s << "\"";
                 ASSERT_EQ(nLength, nLen) << strPattern << " on \"" << s << "\"";
             }
         }

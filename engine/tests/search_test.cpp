@@ -67,7 +67,10 @@ TEST(Search, Successive)
         {"(Img)\\i_", "img_1 IMG_2", "0+4 end@11"},
         {".", "\xe9\xff", "0+1 1+1 end@2"},
         {"\xe9+", "caf\xe9\xe9!", "3+2 end@6"},
-        {"a.c", "abxa\xe0" "c", "3+3 end@6"},
+        {"a.c",
+         "abxa\xe0"
+         "c",
+         "3+3 end@6"},
     };
     for (const SearchCase& c : aCases)
         EXPECT_EQ(c.pszResults, Searches(c.pszPattern, c.pszText))

@@ -54,7 +54,8 @@ TEST(Subset, ClassesPartitionTheMoveSets)
 
 TEST(Subset, ClassesAreDisjointAndCoverEveryMove)
 {
-    for (const char* pszPattern : {"[a-m]|[h-z]|[k-p]x", "(.|[^a]|[a-c])\\i", "[0-9]+\\.(jpe?g|png)"})
+    for (const char* pszPattern :
+         {"[a-m]|[h-z]|[k-p]x", "(.|[^a]|[a-c])\\i", "[0-9]+\\.(jpe?g|png)"})
     {
         CompilerImpl impl('\0');
         NFAState* pStart = impl.ParseExpression(pszPattern);
