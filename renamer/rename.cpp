@@ -53,8 +53,9 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
   std::string source = std::string(pszFolder) + pszName;
   std::string dest = std::string(pszFolder) + strTarget;
 
-  // 4. The match line, left open for the question or an error.
-  std::cerr << std::endl << "\"" << pszName << "\"" << kArrow << "\"" << strTarget << "\"";
+  // 4. The match line, left open for the question or an error; each line
+  //    goes out in one write.
+  std::cerr << std::string("\n\"") + pszName + "\"" + kArrow + "\"" + strTarget + "\"";
 
   // 5. The question, unless /Y; N skips the rename.
   bool bGo = g_bNoPrompt || AskYesNo(kQuestion);
@@ -72,7 +73,7 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
       }
     }
     if (!bMoved) {
-      std::cerr << kFailed1 << "\"" << pszName << "\"" << kFailed2 << "\"" << strTarget << "\"" << std::endl;
+      std::cerr << std::string(kFailed1) + "\"" + pszName + "\"" + kFailed2 + "\"" + strTarget + "\"\n";
     }
   }
 
