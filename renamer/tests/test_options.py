@@ -161,6 +161,13 @@ class EchoTest(KestravCase):
         self.assertRun(r, err=echo(script=name, base="missing", undo="u.bat", files=True) + "Proceed (y/n)?\n",
                        out=summary(0, "missing\\"), code=0)
 
+    def test_target_without_expression_is_only_echoed(self):
+        name = self.script(b"qqqq\tx\n")
+        self.tree({"a": b""})
+        r = self.kestrav("../" + name, "/T:zz", "/F", "/Y", cwd=self.tmp / "t")
+        self.assertRun(r, err=echo(script="../" + name, target="zz", files=True, noprompt=True), out=summary(0),
+                       code=0)
+
     def test_quiet_run_writes_nothing(self):
         r = self.kestrav("/F", "/Y", "/Q", "/E:x", "/T:y", "/B:missing")
         self.assertRun(r, err="", out="", code=0)

@@ -2,7 +2,7 @@
 
 import unittest
 
-from kestrav_case import KestravCase, NO_UNDO_WARNING, PAUSE, echo, failed, match, summary
+from kestrav_case import KestravCase, NO_UNDO_WARNING, PAUSE, batch, echo, failed, match, read_tree, summary
 
 UP = b"\x1b[A"  # reaches the program as the extended key 0xE0, 0x48
 
@@ -37,19 +37,17 @@ class WarningKeysTest(KestravCase):
 
 class RenameQuestionTest(KestravCase):
     def test_answers_per_entry(self):
-        # Three files matched by one rule each; answers y, n, and x then Y.
+        # Three files matched by one rule each, answered y, n, and x then Y:
+        # the declined one keeps its name and leaves no record, nor a count.
         self.tree({"a1": b"1", "b1": b"2", "c1": b"3"})
         rules = self.script(b"a1\ta2\nb1\tb2\nc1\tc2\n")
-        names = sorted(p.name for p in (self.tmp / "t").iterdir())
-        keys = {"a1": b"y", "b1": b"n", "c1": b"xY"}
-        order = [n for n in names]
-        r = self.kestrav("../" + rules, "/F", "/Q", "/U:../u.bat", cwd=self.tmp / "t",
-                         keys=b"".join(keys[n] for n in order))
-        err = ""
-        for n in order:
-            err += match(n, n[0] + "2") + " (y/n): \n" * len(keys[n])
-        self.assertRun(r, err=err, out="", code=0)
-        self.assertEqual(sorted(p.name for p in (self.tmp / "t").iterdir()), ["a2", "b1", "c2"])
+        r = self.kestrav("../" + rules, "/F", "/U:../u.bat", cwd=self.tmp / "t", keys=b"Y" + b"y" + b"n" + b"xY")
+        self.assertRun(r, err=echo(script="../" + rules, undo="../u.bat", files=True) + "Proceed (y/n)?\n"
+                       + match("a1", "a2") + " (y/n): \n" + match("b1", "b2") + " (y/n): \n"
+                       + match("c1", "c2") + " (y/n): \n" * 2, out=summary(2), code=0)
+        self.assertEqual(read_tree(self.tmp / "t"), {"a2": b"1", "b1": b"2", "c2": b"3"})
+        self.assertEqual((self.tmp / "u.bat").read_bytes(),
+                         batch(("c2", "c1", ".\\c2", ".\\c1"), ("a2", "a1", ".\\a2", ".\\a1")))
 
     def test_quiet_still_asks_and_reports(self):
         self.tree({"a1": b"1", "a2": b"2"})
