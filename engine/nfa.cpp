@@ -352,11 +352,12 @@ NFAState* CompilerImpl::CopyFragment(NFAState* pFragment)
         nMoves += (long long)(pState->m_vecTransitions.size());
     Spend((long long)vecStates.size(), nMoves);
 
-    // 1. Copy the graph; 2. fresh ids, in set order, and register the copies.
+    // 1. Copy the graph; 2. fresh ids, in the order of a walk from the start
+    // state, and register the copies.
     NFAState* pCopy = pFragment->Clone();
-    std::set<NFAState*> setStates;
-    NFAState::CollectStates(pCopy, setStates);
-    for (NFAState* pState : setStates)
+    vecStates.clear();
+    ReachableStates(pCopy, vecStates);
+    for (NFAState* pState : vecStates)
     {
         pState->m_nId = NextId();
         m_vecStates.push_back(pState);

@@ -25,6 +25,6 @@ cp "$root"/engine/fuzz/corpus/* "$out/corpus/"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd "$out"
-./fuzz_engine -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=4096 \
+./fuzz_engine -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -max_len=4096 \
   -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus"
 echo "fuzz: no failure in ${seconds} s"

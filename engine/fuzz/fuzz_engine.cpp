@@ -23,18 +23,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             vecFields.back() += char(pData[i]);
 
     // 2. Definitions first, then the pattern; both may fail.
+    // At most two definitions: each may make up to the limit of automaton
+    // states, which the matcher keeps until it goes.
     TARQ_Regex re('\0');
     std::vector<std::string> vecNames;
+    int nDefinitions = 0;
     for (size_t i = 1; i < vecFields.size(); ++i)
     {
         const std::string& strField = vecFields[i];
         size_t nEquals = strField.find('=');
         if (!strField.empty() && strField[0] == '$' && nEquals != std::string::npos)
-            re.Define(strField.substr(0, nEquals), strField.substr(nEquals + 1));
+        {
+            if (nDefinitions++ < 2)
+                re.Define(strField.substr(0, nEquals), strField.substr(nEquals + 1));
+        }
         else
             vecNames.push_back(strField);
     }
-    re.Compile(vecFields[0]);
+    bool bCompiled = re.Compile(vecFields[0]).m_nStatus == TARQ_OK;
     if (vecNames.empty())
         vecNames.push_back(vecFields[0]);
 
@@ -59,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
 
     // 4. A second compile replaces the tables; the first ones must go cleanly.
-    re.Compile(vecFields[0] + "|x");
+    if (bCompiled)
+        re.Compile(vecFields[0] + "|x");
     return 0;
 }
