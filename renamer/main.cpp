@@ -17,7 +17,8 @@
 #include "undo.h"
 #include "walk.h"
 
-namespace {
+namespace
+{
 
 const char kUndoOpenFailed[] = "Error: Failed to open undo script file ";
 const char kScriptOpenFailed[] = "ERROR: Failed to open script ";
@@ -25,103 +26,127 @@ const char kSameFile[] = "ERROR: Undo file and script file are the same file.";
 const char kNoRules[] = "ERROR: No regular expressions to test.";
 
 // An error of main: its line on standard error, the pause there, exit code 1.
-int Fail(const std::string& strLine) {
-  std::cerr << strLine << std::endl;
-  PauseIfRequested(std::cerr);
-  return 1;
+int Fail(const std::string& strLine)
+{
+    std::cerr << strLine << std::endl;
+    PauseIfRequested(std::cerr);
+    return 1;
 }
 
 // Whether both paths name one existing file, by its identity on its volume.
-bool IsSameFile(const std::string& strPath1, const std::string& strPath2) {
-  BY_HANDLE_FILE_INFORMATION info[2];
-  const std::string* apPath[2] = {&strPath1, &strPath2};
-  for (int i = 0; i < 2; ++i) {
-    HANDLE hFile = CreateFileA(apPath[i]->c_str(), FILE_READ_ATTRIBUTES,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) return false;
-    BOOL bGot = GetFileInformationByHandle(hFile, &info[i]);
-    CloseHandle(hFile);
-    if (!bGot) return false;
-  }
-  return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
-         info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+bool IsSameFile(const std::string& strPath1, const std::string& strPath2)
+{
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const std::string* apPath[2] = {&strPath1, &strPath2};
+    for (int i = 0; i < 2; ++i)
+    {
+        HANDLE hFile = CreateFileA(apPath[i]->c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (hFile == INVALID_HANDLE_VALUE)
+            return false;
+        BOOL bGot = GetFileInformationByHandle(hFile, &info[i]);
+        CloseHandle(hFile);
+        if (!bGot)
+            return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
+           info[0].nFileIndexLow == info[1].nFileIndexLow;
 }
 
-void RunRenaming(RuleList& pairs, const char* pszRoot) {
-  // 1. Count from zero.
-  g_nRenamed = 0;
+void RunRenaming(RuleList& pairs, const char* pszRoot)
+{
+    // 1. Count from zero.
+    g_nRenamed = 0;
 
-  // 2.-4. The walk between two readings of the clock.
-  time_t tStart = time(nullptr);
-  WalkFolder("*.*", pszRoot, RenameEntry, &pairs, g_bRecurse);
-  time_t tEnd = time(nullptr);
+    // 2.-4. The walk between two readings of the clock.
+    time_t tStart = time(nullptr);
+    WalkFolder("*.*", pszRoot, RenameEntry, &pairs, g_bRecurse);
+    time_t tEnd = time(nullptr);
 
-  // 5. The summary.
-  if (!g_bQuiet) {
-    std::cout << std::endl;
-    std::cout << g_nRenamed << " file(s) renamed." << std::endl;
-    std::cout << "Operation took " << static_cast<long>(tEnd - tStart) << " seconds." << std::endl;
-  }
+    // 5. The summary.
+    if (!g_bQuiet)
+    {
+        std::cout << std::endl;
+        std::cout << g_nRenamed << " file(s) renamed." << std::endl;
+        std::cout << "Operation took " << static_cast<long>(tEnd - tStart) << " seconds."
+                  << std::endl;
+    }
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char* argv[]) {
-  // An interrupt from here on ends the run with exit code 1; during the walk
-  // it first writes the undo batch of what was renamed.
-  InstallInterruptHandler();
+int main(int argc, char* argv[])
+{
+    // An interrupt from here on ends the run with exit code 1; during the walk
+    // it first writes the undo batch of what was renamed.
+    InstallInterruptHandler();
 
-  // 1. No arguments: the usage text.
-  if (argc < 2) {
-    PrintUsage(std::cout);
-    return 1;
-  }
+    // 1. No arguments: the usage text.
+    if (argc < 2)
+    {
+        PrintUsage(std::cout);
+        return 1;
+    }
 
-  // 2. The options; errors and declined warnings end the process there.
-  ParseOptions(argc, argv);
+    // 2. The options; errors and declined warnings end the process there.
+    ParseOptions(argc, argv);
 
-  // 3. The echo and its question.
-  if (!g_bQuiet && !ConfirmOptions(std::cerr)) return 1;
+    // 3. The echo and its question.
+    if (!g_bQuiet && !ConfirmOptions(std::cerr))
+        return 1;
 
-  // 4. The start path, ending in a backslash.
-  std::string root = g_strBaseDir;
-  if (root.empty()) root = ".";
-  if (root[root.size() - 1] != '\\') root += '\\';
+    // 4. The start path, ending in a backslash.
+    std::string root = g_strBaseDir;
+    if (root.empty())
+        root = ".";
+    if (root[root.size() - 1] != '\\')
+        root += '\\';
 
-  // 5. Where the search starts.
-  if (!g_bQuiet) std::cout << "Searching \"" << root << "\"..." << std::endl;
+    // 5. Where the search starts.
+    if (!g_bQuiet)
+        std::cout << "Searching \"" << root << "\"..." << std::endl;
 
-  // 6. The undo file, emptied now, unless it is the script itself.
-  if (!g_strUndoPath.empty()) {
-    if (!g_strScriptPath.empty() && IsSameFile(g_strUndoPath, g_strScriptPath)) return Fail(kSameFile);
-    g_ofsUndo.open(g_strUndoPath.c_str(), std::ios::out | std::ios::trunc);
-    if (!g_ofsUndo.is_open()) return Fail(std::string(kUndoOpenFailed) + "\"" + g_strUndoPath + "\"");
-  }
+    // 6. The undo file, emptied now, unless it is the script itself.
+    if (!g_strUndoPath.empty())
+    {
+        if (!g_strScriptPath.empty() && IsSameFile(g_strUndoPath, g_strScriptPath))
+            return Fail(kSameFile);
+        g_ofsUndo.open(g_strUndoPath.c_str(), std::ios::out | std::ios::trunc);
+        if (!g_ofsUndo.is_open())
+            return Fail(std::string(kUndoOpenFailed) + "\"" + g_strUndoPath + "\"");
+    }
 
-  // 7. The rule of /E: and /T: comes first.
-  RuleList pairs;
-  if (!g_strExpression.empty() && !g_strTargetName.empty()) AddRule(pairs, g_strExpression, g_strTargetName);
+    // 7. The rule of /E: and /T: comes first.
+    RuleList pairs;
+    if (!g_strExpression.empty() && !g_strTargetName.empty())
+        AddRule(pairs, g_strExpression, g_strTargetName);
 
-  // 8. Then the script's rules.
-  if (!g_strScriptPath.empty()) {
-    std::ifstream fin(g_strScriptPath.c_str(), std::ios::in);
-    if (!fin.is_open()) return Fail(std::string(kScriptOpenFailed) + "\"" + g_strScriptPath + "\"");
-    LoadScript(fin, pairs);
-    fin.close();
-  }
+    // 8. Then the script's rules.
+    if (!g_strScriptPath.empty())
+    {
+        std::ifstream fin(g_strScriptPath.c_str(), std::ios::in);
+        if (!fin.is_open())
+            return Fail(std::string(kScriptOpenFailed) + "\"" + g_strScriptPath + "\"");
+        LoadScript(fin, pairs);
+        fin.close();
+    }
 
-  // 9. Nothing to test.
-  if (pairs.empty()) return Fail(kNoRules);
+    // 9. Nothing to test.
+    if (pairs.empty())
+        return Fail(kNoRules);
 
-  // 10. The walk; from here an interrupt writes the batch of what was renamed.
-  if (g_ofsUndo.is_open()) ArmUndoOnInterrupt();
-  RunRenaming(pairs, root.c_str());
+    // 10. The walk; from here an interrupt writes the batch of what was renamed.
+    if (g_ofsUndo.is_open())
+        ArmUndoOnInterrupt();
+    RunRenaming(pairs, root.c_str());
 
-  // 11. The undo batch.
-  if (!g_strUndoPath.empty()) WriteUndoBatch(g_ofsUndo);
+    // 11. The undo batch.
+    if (!g_strUndoPath.empty())
+        WriteUndoBatch(g_ofsUndo);
 
-  // 12. The pause.
-  PauseIfRequested(std::cerr);
-  return 0;
+    // 12. The pause.
+    PauseIfRequested(std::cerr);
+    return 0;
 }

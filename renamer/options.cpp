@@ -27,7 +27,8 @@ std::string g_strScriptPath;
 std::string g_strExpression;
 std::string g_strTargetName;
 
-namespace {
+namespace
+{
 
 const char kUnknownOption[] = "ERROR: Unknown option: ";
 const char kNoScript[] = "ERROR: No script file or expression specified.";
@@ -74,9 +75,10 @@ const char* const kUsage[] = {
 };
 
 // The flag switches, tested in this order against the whole argument.
-struct FlagOption {
-  const char* pszName;
-  bool* pbFlag;
+struct FlagOption
+{
+    const char* pszName;
+    bool* pbFlag;
 };
 const FlagOption kFlags[] = {
     {"/Q", &g_bQuiet},       {"/R", &g_bRecurse},       {"/Y", &g_bNoPrompt},
@@ -85,9 +87,10 @@ const FlagOption kFlags[] = {
 };
 
 // The value switches: the argument's first three characters name the option.
-struct ValueOption {
-  const char* pszPrefix;
-  std::string* pstrValue;
+struct ValueOption
+{
+    const char* pszPrefix;
+    std::string* pstrValue;
 };
 const ValueOption kValues[] = {
     {"/B:", &g_strBaseDir},
@@ -97,88 +100,120 @@ const ValueOption kValues[] = {
 };
 
 // An error of the command line: its line, the pause on standard output, exit 1.
-[[noreturn]] void FailOption(const std::string& strLine) {
-  std::cerr << strLine << std::endl;
-  PauseIfRequested(std::cout);
-  std::exit(1);
+[[noreturn]] void FailOption(const std::string& strLine)
+{
+    std::cerr << strLine << std::endl;
+    PauseIfRequested(std::cout);
+    std::exit(1);
 }
 
 // A warning: its lines between empty lines, then its question; N ends the run.
-void Warn(const char* pszLine1, const char* pszLine2, const char* pszQuestion) {
-  std::cerr << std::endl << pszLine1 << std::endl;
-  if (pszLine2) std::cerr << pszLine2 << std::endl;
-  std::cerr << std::endl << pszQuestion;
-  if (!AskYesNo(nullptr)) std::exit(1);
+void Warn(const char* pszLine1, const char* pszLine2, const char* pszQuestion)
+{
+    std::cerr << std::endl << pszLine1 << std::endl;
+    if (pszLine2)
+        std::cerr << pszLine2 << std::endl;
+    std::cerr << std::endl << pszQuestion;
+    if (!AskYesNo(nullptr))
+        std::exit(1);
 }
 
 // Examines one argument; false when it is an unrecognised option.
-bool ParseArgument(const char* pszArg) {
-  for (const FlagOption& flag : kFlags) {
-    if (_stricmp(pszArg, flag.pszName) == 0) {
-      *flag.pbFlag = true;
-      return true;
+bool ParseArgument(const char* pszArg)
+{
+    for (const FlagOption& flag : kFlags)
+    {
+        if (_stricmp(pszArg, flag.pszName) == 0)
+        {
+            *flag.pbFlag = true;
+            return true;
+        }
     }
-  }
-  for (const ValueOption& value : kValues) {
-    if (_strnicmp(pszArg, value.pszPrefix, 3) == 0) {
-      *value.pstrValue = pszArg + 3;
-      return true;
+    for (const ValueOption& value : kValues)
+    {
+        if (_strnicmp(pszArg, value.pszPrefix, 3) == 0)
+        {
+            *value.pstrValue = pszArg + 3;
+            return true;
+        }
     }
-  }
-  if (pszArg[0] == '/') return false;
-  g_strScriptPath = pszArg;
-  return true;
+    if (pszArg[0] == '/')
+        return false;
+    g_strScriptPath = pszArg;
+    return true;
 }
 
-}  // namespace
+} // namespace
 
-void ParseOptions(int argc, char* argv[]) {
-  // 1. Every argument after the program name, left to right.
-  for (int i = 1; i < argc; ++i) {
-    if (!ParseArgument(argv[i])) {
-      FailOption(std::string(kUnknownOption) + "\"" + argv[i] + "\"");
+void ParseOptions(int argc, char* argv[])
+{
+    // 1. Every argument after the program name, left to right.
+    for (int i = 1; i < argc; ++i)
+    {
+        if (!ParseArgument(argv[i]))
+        {
+            FailOption(std::string(kUnknownOption) + "\"" + argv[i] + "\"");
+        }
     }
-  }
 
-  // 2. The errors.
-  if (g_strScriptPath.empty() && g_strExpression.empty()) FailOption(kNoScript);
-  if (!g_strExpression.empty() && g_strTargetName.empty()) FailOption(kNoTarget);
-  if (!g_bRenameFiles && !g_bRenameFolders) FailOption(kNoKind);
+    // 2. The errors.
+    if (g_strScriptPath.empty() && g_strExpression.empty())
+        FailOption(kNoScript);
+    if (!g_strExpression.empty() && g_strTargetName.empty())
+        FailOption(kNoTarget);
+    if (!g_bRenameFiles && !g_bRenameFolders)
+        FailOption(kNoKind);
 
-  // 3. The warnings, unless /Y answers them.
-  if (g_bAllowSystem && !g_bNoPrompt) Warn(kSystemWarning1, kSystemWarning2, kContinue);
-  if (g_strUndoPath.empty() && !g_bNoPrompt) Warn(kNoUndoWarning1, kNoUndoWarning2, kContinue);
-  if (FileExists(g_strUndoPath.c_str()) && !g_bNoPrompt) Warn(kUndoExistsWarning, nullptr, kOverwrite);
+    // 3. The warnings, unless /Y answers them.
+    if (g_bAllowSystem && !g_bNoPrompt)
+        Warn(kSystemWarning1, kSystemWarning2, kContinue);
+    if (g_strUndoPath.empty() && !g_bNoPrompt)
+        Warn(kNoUndoWarning1, kNoUndoWarning2, kContinue);
+    if (FileExists(g_strUndoPath.c_str()) && !g_bNoPrompt)
+        Warn(kUndoExistsWarning, nullptr, kOverwrite);
 
-  // 4. The current folder by default.
-  if (g_strBaseDir.empty()) g_strBaseDir = ".";
+    // 4. The current folder by default.
+    if (g_strBaseDir.empty())
+        g_strBaseDir = ".";
 }
 
-bool FileExists(const char* pszPath) {
-  HANDLE hFile = CreateFileA(pszPath, 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(hFile);
-  return true;
+bool FileExists(const char* pszPath)
+{
+    HANDLE hFile =
+        CreateFileA(pszPath, 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(hFile);
+    return true;
 }
 
-void PrintUsage(std::ostream& os) {
-  for (const char* pszLine : kUsage) os << pszLine << std::endl;
+void PrintUsage(std::ostream& os)
+{
+    for (const char* pszLine : kUsage)
+        os << pszLine << std::endl;
 }
 
-bool ConfirmOptions(std::ostream& os) {
-  os << std::endl << "Selected options: " << std::endl;
-  os << (g_bRecurse ? "- Recurse sub-folders" : "- Do not recurse sub-folders") << std::endl;
-  if (g_bNoPrompt) os << "- Suppress prompting for confirmation" << std::endl;
-  if (g_bRenameFiles) os << "- Rename files" << std::endl;
-  if (g_bRenameFolders) os << "- Rename folders" << std::endl;
-  if (g_bAllowSystem) os << "- Allow recursion into system folders" << std::endl;
-  if (g_bPause) os << "- Pause when finished" << std::endl;
-  os << "- Script file         : \"" << g_strScriptPath << "\"" << std::endl;
-  os << "- Start folder        : \"" << g_strBaseDir << "\"" << std::endl;
-  os << "- Undo file           : \"" << g_strUndoPath << "\"" << std::endl;
-  os << "- Regular Expression  : \"" << g_strExpression << "\"" << std::endl;
-  os << "- Target Name         : \"" << g_strTargetName << "\"" << std::endl;
-  os << std::endl;
-  if (g_bNoPrompt) return true;
-  return AskYesNo(kProceed);
+bool ConfirmOptions(std::ostream& os)
+{
+    os << std::endl << "Selected options: " << std::endl;
+    os << (g_bRecurse ? "- Recurse sub-folders" : "- Do not recurse sub-folders") << std::endl;
+    if (g_bNoPrompt)
+        os << "- Suppress prompting for confirmation" << std::endl;
+    if (g_bRenameFiles)
+        os << "- Rename files" << std::endl;
+    if (g_bRenameFolders)
+        os << "- Rename folders" << std::endl;
+    if (g_bAllowSystem)
+        os << "- Allow recursion into system folders" << std::endl;
+    if (g_bPause)
+        os << "- Pause when finished" << std::endl;
+    os << "- Script file         : \"" << g_strScriptPath << "\"" << std::endl;
+    os << "- Start folder        : \"" << g_strBaseDir << "\"" << std::endl;
+    os << "- Undo file           : \"" << g_strUndoPath << "\"" << std::endl;
+    os << "- Regular Expression  : \"" << g_strExpression << "\"" << std::endl;
+    os << "- Target Name         : \"" << g_strTargetName << "\"" << std::endl;
+    os << std::endl;
+    if (g_bNoPrompt)
+        return true;
+    return AskYesNo(kProceed);
 }

@@ -10,35 +10,46 @@
 
 #include "options.h"
 
-namespace {
+namespace
+{
 
 const char kPause[] = "Press any key to continue . . .";
 const int kExtendedLead = 0xE0;
 
-}  // namespace
+} // namespace
 
-bool AskYesNo(const char* pszPrompt) {
-  for (;;) {
-    // 1. The prompt, if any, without an end of line.
-    if (pszPrompt) std::cerr << pszPrompt;
+bool AskYesNo(const char* pszPrompt)
+{
+    for (;;)
+    {
+        // 1. The prompt, if any, without an end of line.
+        if (pszPrompt)
+            std::cerr << pszPrompt;
 
-    // 2. One key with echo; an extended key's second code stands for it.
-    int nKey = _getche();
-    if (nKey == kExtendedLead) nKey = _getche();
+        // 2. One key with echo; an extended key's second code stands for it.
+        int nKey = _getche();
+        if (nKey == kExtendedLead)
+            nKey = _getche();
 
-    // 3. Upper case in the C locale, then end the line.
-    if (nKey >= 'a' && nKey <= 'z') nKey = std::toupper(nKey);
-    std::cerr << std::endl;
+        // 3. Upper case in the C locale, then end the line.
+        if (nKey >= 'a' && nKey <= 'z')
+            nKey = std::toupper(nKey);
+        std::cerr << std::endl;
 
-    // 4. No console, or its input has ended: nothing can answer, so N.
-    if (nKey == EOF) return false;
-    if (nKey == 'Y') return true;
-    if (nKey == 'N') return false;
-  }
+        // 4. No console, or its input has ended: nothing can answer, so N.
+        if (nKey == EOF)
+            return false;
+        if (nKey == 'Y')
+            return true;
+        if (nKey == 'N')
+            return false;
+    }
 }
 
-void PauseIfRequested(std::ostream& os) {
-  if (!g_bPause) return;
-  os << kPause << std::endl;
-  _getch();
+void PauseIfRequested(std::ostream& os)
+{
+    if (!g_bPause)
+        return;
+    os << kPause << std::endl;
+    _getch();
 }

@@ -19,7 +19,8 @@
 
 int g_nRenamed = 0;
 
-namespace {
+namespace
+{
 
 const char kArrow[] = " ==> ";
 const char kQuestion[] = " (y/n): ";
@@ -27,57 +28,69 @@ const char kFailed1[] = "ERROR: Failed to rename ";
 const char kFailed2[] = " to ";
 
 // Whether the target names an entry of the folder itself.
-bool IsPlainName(const std::string& strTarget) {
-  if (strTarget.empty() || strTarget == "." || strTarget == "..") return false;
-  return strTarget.find_first_of("\\/:") == std::string::npos;
+bool IsPlainName(const std::string& strTarget)
+{
+    if (strTarget.empty() || strTarget == "." || strTarget == "..")
+        return false;
+    return strTarget.find_first_of("\\/:") == std::string::npos;
 }
 
-}  // namespace
+} // namespace
 
-bool MovePath(const char* pszOldPath, const char* pszNewPath) {
-  return MoveFileExA(pszOldPath, pszNewPath, MOVEFILE_WRITE_THROUGH) != 0;
+bool MovePath(const char* pszOldPath, const char* pszNewPath)
+{
+    return MoveFileExA(pszOldPath, pszNewPath, MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* pszName) {
-  // 1. Only the kinds of entry that are to be renamed.
-  if (bFolder ? !g_bRenameFolders : !g_bRenameFiles) return false;
+bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* pszName)
+{
+    // 1. Only the kinds of entry that are to be renamed.
+    if (bFolder ? !g_bRenameFolders : !g_bRenameFiles)
+        return false;
 
-  // 2. The first rule that matches the name applies.
-  RuleList& rules = *static_cast<RuleList*>(pUser);
-  RuleList::iterator itRule = rules.begin();
-  while (itRule != rules.end() && CountMatches(pszName, &itRule->m_regex) <= 0) ++itRule;
-  if (itRule == rules.end()) return true;
+    // 2. The first rule that matches the name applies.
+    RuleList& rules = *static_cast<RuleList*>(pUser);
+    RuleList::iterator itRule = rules.begin();
+    while (itRule != rules.end() && CountMatches(pszName, &itRule->m_regex) <= 0)
+        ++itRule;
+    if (itRule == rules.end())
+        return true;
 
-  // 3. The two full paths.
-  const std::string& strTarget = itRule->m_strTarget;
-  std::string source = std::string(pszFolder) + pszName;
-  std::string dest = std::string(pszFolder) + strTarget;
+    // 3. The two full paths.
+    const std::string& strTarget = itRule->m_strTarget;
+    std::string source = std::string(pszFolder) + pszName;
+    std::string dest = std::string(pszFolder) + strTarget;
 
-  // 4. The match line, left open for the question or an error; each line
-  //    goes out in one write.
-  std::cerr << std::string("\n\"") + pszName + "\"" + kArrow + "\"" + strTarget + "\"";
+    // 4. The match line, left open for the question or an error; each line
+    //    goes out in one write.
+    std::cerr << std::string("\n\"") + pszName + "\"" + kArrow + "\"" + strTarget + "\"";
 
-  // 5. The question, unless /Y; N skips the rename.
-  bool bGo = g_bNoPrompt || AskYesNo(kQuestion);
+    // 5. The question, unless /Y; N skips the rename.
+    bool bGo = g_bNoPrompt || AskYesNo(kQuestion);
 
-  // 6. The move, with its record taken under the undo lock so that an
-  //    interrupt sees either both or neither.
-  if (bGo) {
-    bool bMoved = false;
+    // 6. The move, with its record taken under the undo lock so that an
+    //    interrupt sees either both or neither.
+    if (bGo)
     {
-      UndoLock lock;
-      if (IsPlainName(strTarget) && MovePath(source.c_str(), dest.c_str())) {
-        AddUndoRecord(dest.c_str(), strTarget.c_str(), source.c_str(), pszName);
-        ++g_nRenamed;
-        bMoved = true;
-      }
+        bool bMoved = false;
+        {
+            UndoLock lock;
+            if (IsPlainName(strTarget) && MovePath(source.c_str(), dest.c_str()))
+            {
+                AddUndoRecord(dest.c_str(), strTarget.c_str(), source.c_str(), pszName);
+                ++g_nRenamed;
+                bMoved = true;
+            }
+        }
+        if (!bMoved)
+        {
+            std::cerr << std::string(kFailed1) + "\"" + pszName + "\"" + kFailed2 + "\"" +
+                             strTarget + "\"\n";
+        }
     }
-    if (!bMoved) {
-      std::cerr << std::string(kFailed1) + "\"" + pszName + "\"" + kFailed2 + "\"" + strTarget + "\"\n";
-    }
-  }
 
-  // 7. With /X the rule goes, whatever came of it.
-  if (g_bDeleteExpr) rules.erase(itRule);
-  return true;
+    // 7. With /X the rule goes, whatever came of it.
+    if (g_bDeleteExpr)
+        rules.erase(itRule);
+    return true;
 }

@@ -1,7 +1,7 @@
 // rename.h - the rename step: the walk's callback that renames matched entries.
 #pragma once
 
-extern int g_nRenamed;  // successful renames of the run, files and folders
+extern int g_nRenamed; // successful renames of the run, files and folders
 
 // An EntryCallback; the user pointer is the run's RuleList.
 bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* pszName);

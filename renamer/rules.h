@@ -8,17 +8,20 @@
 #include "tarq.h"
 
 // One rule: an expression with its own compiled matcher, and the new name.
-class RenameRule {
- public:
-  RenameRule() : m_regex('\0') {}
-  // A copy gets a fresh, uncompiled matcher: compiled tables are never shared.
-  RenameRule(const RenameRule& other)
-      : m_strExpression(other.m_strExpression), m_regex('\0'), m_strTarget(other.m_strTarget) {}
-  RenameRule& operator=(const RenameRule&) = delete;
+class RenameRule
+{
+public:
+    RenameRule() : m_regex('\0') {}
+    // A copy gets a fresh, uncompiled matcher: compiled tables are never shared.
+    RenameRule(const RenameRule& other)
+        : m_strExpression(other.m_strExpression), m_regex('\0'), m_strTarget(other.m_strTarget)
+    {
+    }
+    RenameRule& operator=(const RenameRule&) = delete;
 
-  std::string m_strExpression;  // as the user wrote it
-  TARQ_Regex m_regex;           // matches nothing until compiled
-  std::string m_strTarget;      // the whole new name, taken literally
+    std::string m_strExpression; // as the user wrote it
+    TARQ_Regex m_regex;          // matches nothing until compiled
+    std::string m_strTarget;     // the whole new name, taken literally
 };
 
 // Rules in the order they are tried; elements never move once inserted.

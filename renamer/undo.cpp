@@ -16,111 +16,138 @@
 std::ofstream g_ofsUndo;
 UndoList g_listUndo;
 
-namespace {
+namespace
+{
 
 const char kEchoOff[] = "@echo off";
 const char kEcho[] = "echo ";
 const char kMove[] = "move ";
 const char kRem[] = "rem ";
 const char kPause[] = "pause";
-const char kArrowByte = '\xF2';  // greater-or-equal sign in code page 437
+const char kArrowByte = '\xF2'; // greater-or-equal sign in code page 437
 const char kCannotRestore1[] = "WARNING: Undo file cannot restore ";
 const char kCannotRestore2[] = ".";
 
 CRITICAL_SECTION g_csUndo;
-bool g_bUndoArmed = false;  // g_ofsUndo is open and its batch not yet written
+bool g_bUndoArmed = false; // g_ofsUndo is open and its batch not yet written
 
 // The text as cmd must read it: OEM code page, '%' doubled. False when a
 // character has no exact OEM form; it then stands as the code page's default.
-bool ToBatchText(const std::string& strAnsi, std::string& strOut) {
-  strOut.clear();
-  bool bExact = true;
-  std::string strOem = strAnsi;
-  int nWide = MultiByteToWideChar(CP_ACP, 0, strAnsi.data(), static_cast<int>(strAnsi.size()), nullptr, 0);
-  if (nWide > 0) {
-    std::vector<wchar_t> wide(nWide);
-    MultiByteToWideChar(CP_ACP, 0, strAnsi.data(), static_cast<int>(strAnsi.size()), wide.data(), nWide);
-    BOOL bDefaultUsed = FALSE;
-    int nOem = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), nWide, nullptr, 0, nullptr,
-                                   nullptr);
-    std::vector<char> oem(nOem > 0 ? nOem : 1);
-    nOem = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), nWide, oem.data(), nOem, nullptr,
-                               &bDefaultUsed);
-    if (nOem > 0) strOem.assign(oem.data(), nOem);
-    bExact = nOem > 0 && !bDefaultUsed;
-  } else if (!strAnsi.empty()) {
-    bExact = false;
-  }
-  for (char c : strOem) {
-    strOut += c;
-    if (c == '%') strOut += '%';
-  }
-  return bExact;
+bool ToBatchText(const std::string& strAnsi, std::string& strOut)
+{
+    strOut.clear();
+    bool bExact = true;
+    std::string strOem = strAnsi;
+    int nWide = MultiByteToWideChar(CP_ACP, 0, strAnsi.data(), static_cast<int>(strAnsi.size()),
+                                    nullptr, 0);
+    if (nWide > 0)
+    {
+        std::vector<wchar_t> wide(nWide);
+        MultiByteToWideChar(CP_ACP, 0, strAnsi.data(), static_cast<int>(strAnsi.size()),
+                            wide.data(), nWide);
+        BOOL bDefaultUsed = FALSE;
+        int nOem = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), nWide, nullptr,
+                                       0, nullptr, nullptr);
+        std::vector<char> oem(nOem > 0 ? nOem : 1);
+        nOem = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), nWide, oem.data(),
+                                   nOem, nullptr, &bDefaultUsed);
+        if (nOem > 0)
+            strOem.assign(oem.data(), nOem);
+        bExact = nOem > 0 && !bDefaultUsed;
+    }
+    else if (!strAnsi.empty())
+    {
+        bExact = false;
+    }
+    for (char c : strOem)
+    {
+        strOut += c;
+        if (c == '%')
+            strOut += '%';
+    }
+    return bExact;
 }
 
-BOOL WINAPI OnConsoleControl(DWORD) {
-  EnterCriticalSection(&g_csUndo);
-  if (g_bUndoArmed) {
-    WriteUndoBatch(g_ofsUndo);
-    g_ofsUndo.close();
-  }
-  // Ends here and now: the main thread may be waiting for a key or for the lock.
-  TerminateProcess(GetCurrentProcess(), 1);
-  return TRUE;
+BOOL WINAPI OnConsoleControl(DWORD)
+{
+    EnterCriticalSection(&g_csUndo);
+    if (g_bUndoArmed)
+    {
+        WriteUndoBatch(g_ofsUndo);
+        g_ofsUndo.close();
+    }
+    // Ends here and now: the main thread may be waiting for a key or for the lock.
+    TerminateProcess(GetCurrentProcess(), 1);
+    return TRUE;
 }
 
-}  // namespace
+} // namespace
 
-UndoLock::UndoLock() { EnterCriticalSection(&g_csUndo); }
-UndoLock::~UndoLock() { LeaveCriticalSection(&g_csUndo); }
-
-void InstallInterruptHandler() {
-  InitializeCriticalSection(&g_csUndo);
-  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+UndoLock::UndoLock()
+{
+    EnterCriticalSection(&g_csUndo);
+}
+UndoLock::~UndoLock()
+{
+    LeaveCriticalSection(&g_csUndo);
 }
 
-void ArmUndoOnInterrupt() {
-  UndoLock lock;
-  g_bUndoArmed = true;
+void InstallInterruptHandler()
+{
+    InitializeCriticalSection(&g_csUndo);
+    SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+void ArmUndoOnInterrupt()
+{
+    UndoLock lock;
+    g_bUndoArmed = true;
 }
 
 void AddUndoRecord(const char* pszNewPath, const char* pszNewName, const char* pszOldPath,
-                   const char* pszOldName) {
-  UndoRecord record;
-  record.m_strNewPath = pszNewPath;
-  record.m_strNewName = pszNewName;
-  record.m_strOldPath = pszOldPath;
-  record.m_strOldName = pszOldName;
-  UndoLock lock;
-  g_listUndo.push_front(record);
+                   const char* pszOldName)
+{
+    UndoRecord record;
+    record.m_strNewPath = pszNewPath;
+    record.m_strNewName = pszNewName;
+    record.m_strOldPath = pszOldPath;
+    record.m_strOldName = pszOldName;
+    UndoLock lock;
+    g_listUndo.push_front(record);
 }
 
-void WriteUndoBatch(std::ostream& os) {
-  UndoLock lock;
-  g_bUndoArmed = false;
+void WriteUndoBatch(std::ostream& os)
+{
+    UndoLock lock;
+    g_bUndoArmed = false;
 
-  // 1. Echo off.
-  os << kEchoOff << std::endl;
+    // 1. Echo off.
+    os << kEchoOff << std::endl;
 
-  // 2. Two lines per record, newest first.
-  std::vector<const UndoRecord*> vecLost;
-  std::string strNewName, strOldName, strNewPath, strOldPath;
-  for (const UndoRecord& record : g_listUndo) {
-    bool bSpelled = ToBatchText(record.m_strNewName, strNewName);
-    bSpelled = ToBatchText(record.m_strOldName, strOldName) && bSpelled;
-    bSpelled = ToBatchText(record.m_strNewPath, strNewPath) && bSpelled;
-    bSpelled = ToBatchText(record.m_strOldPath, strOldPath) && bSpelled;
-    const char* pszRem = bSpelled ? "" : kRem;
-    if (!bSpelled) vecLost.push_back(&record);
-    os << pszRem << kEcho << "\"" << strNewName << "\" " << kArrowByte << " \"" << strOldName << "\"" << std::endl;
-    os << pszRem << kMove << "\"" << strNewPath << "\" \"" << strOldPath << "\"" << std::endl;
-  }
+    // 2. Two lines per record, newest first.
+    std::vector<const UndoRecord*> vecLost;
+    std::string strNewName, strOldName, strNewPath, strOldPath;
+    for (const UndoRecord& record : g_listUndo)
+    {
+        bool bSpelled = ToBatchText(record.m_strNewName, strNewName);
+        bSpelled = ToBatchText(record.m_strOldName, strOldName) && bSpelled;
+        bSpelled = ToBatchText(record.m_strNewPath, strNewPath) && bSpelled;
+        bSpelled = ToBatchText(record.m_strOldPath, strOldPath) && bSpelled;
+        const char* pszRem = bSpelled ? "" : kRem;
+        if (!bSpelled)
+            vecLost.push_back(&record);
+        os << pszRem << kEcho << "\"" << strNewName << "\" " << kArrowByte << " \"" << strOldName
+           << "\"" << std::endl;
+        os << pszRem << kMove << "\"" << strNewPath << "\" \"" << strOldPath << "\"" << std::endl;
+    }
 
-  // 3. The closing pause.
-  os << kPause << std::endl;
+    // 3. The closing pause.
+    os << kPause << std::endl;
 
-  // 4. The records that the batch cannot restore.
-  for (const UndoRecord* pRecord : vecLost) {
-    std::cerr << kCannotRestore1 << "\"" << pRecord->m_strNewName << "\"" << kCannotRestore2 << std::endl;
-  }
+    // 4. The records that the batch cannot restore.
+    for (const UndoRecord* pRecord : vecLost)
+    {
+        std::cerr << kCannotRestore1 << "\"" << pRecord->m_strNewName << "\"" << kCannotRestore2
+                  << std::endl;
+    }
 }

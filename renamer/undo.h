@@ -7,17 +7,18 @@
 #include <ostream>
 #include <string>
 
-struct UndoRecord {
-  std::string m_strNewPath;  // folder path and target name
-  std::string m_strNewName;  // the target name
-  std::string m_strOldPath;  // folder path and old name
-  std::string m_strOldName;  // the old name
+struct UndoRecord
+{
+    std::string m_strNewPath; // folder path and target name
+    std::string m_strNewName; // the target name
+    std::string m_strOldPath; // folder path and old name
+    std::string m_strOldName; // the old name
 };
 
 typedef std::list<UndoRecord> UndoList;
 
 extern UndoList g_listUndo;     // newest record at the front
-extern std::ofstream g_ofsUndo;  // opened by main on the /U: path
+extern std::ofstream g_ofsUndo; // opened by main on the /U: path
 
 // Inserts a record at the front of g_listUndo.
 void AddUndoRecord(const char* pszNewPath, const char* pszNewName, const char* pszOldPath,
@@ -28,12 +29,13 @@ void WriteUndoBatch(std::ostream& os);
 
 // Holds the lock that keeps the interrupt handler from seeing a half-made
 // record or a half-written batch. May be taken again by its holder.
-class UndoLock {
- public:
-  UndoLock();
-  ~UndoLock();
-  UndoLock(const UndoLock&) = delete;
-  UndoLock& operator=(const UndoLock&) = delete;
+class UndoLock
+{
+public:
+    UndoLock();
+    ~UndoLock();
+    UndoLock(const UndoLock&) = delete;
+    UndoLock& operator=(const UndoLock&) = delete;
 };
 
 // Installs the console control handler: Ctrl+C, Ctrl+Break or closing the

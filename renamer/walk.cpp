@@ -15,7 +15,8 @@
 
 #include "options.h"
 
-namespace {
+namespace
+{
 
 const char kSkipSystemFolder[] = "Skipping system folder: ";
 const char kSkipSystemFile[] = "Skipping system file: ";
@@ -24,68 +25,86 @@ const unsigned kPathBuffer = 261;
 
 // Whether the path begins with the prefix, case-insensitively and with the
 // code page's double-byte characters as units.
-bool HasPrefix(const char* pszPath, const char* pszPrefix) {
-  size_t nLength = std::strlen(pszPrefix);
-  return _mbsnbicmp(reinterpret_cast<const unsigned char*>(pszPath),
-                    reinterpret_cast<const unsigned char*>(pszPrefix), nLength) == 0;
+bool HasPrefix(const char* pszPath, const char* pszPrefix)
+{
+    size_t nLength = std::strlen(pszPrefix);
+    return _mbsnbicmp(reinterpret_cast<const unsigned char*>(pszPath),
+                      reinterpret_cast<const unsigned char*>(pszPrefix), nLength) == 0;
 }
 
-}  // namespace
+} // namespace
 
-bool IsSystemFolder(const char* pszPath) {
-  // A folder that cannot be fetched whole matches no path.
-  char path_windows[kPathBuffer];
-  char path_system[kPathBuffer];
-  UINT nWindows = GetWindowsDirectoryA(path_windows, kPathBuffer);
-  UINT nSystem = GetSystemDirectoryA(path_system, kPathBuffer);
-  if (nWindows > 0 && nWindows < kPathBuffer && HasPrefix(pszPath, path_windows)) return true;
-  if (nSystem > 0 && nSystem < kPathBuffer && HasPrefix(pszPath, path_system)) return true;
-  return false;
-}
-
-bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfnCallback, void* pUser,
-                bool bRecurse) {
-  // 1. The search path.
-  std::ostringstream full_path;
-  full_path << pszFolder << pszPattern;
-
-  // 2. System folders are not listed unless /S allows it.
-  if (!g_bAllowSystem && IsSystemFolder(pszFolder)) {
-    if (!g_bQuiet) std::cerr << kSkipSystemFolder << "\"" << pszFolder << "\"" << std::endl;
+bool IsSystemFolder(const char* pszPath)
+{
+    // A folder that cannot be fetched whole matches no path.
+    char path_windows[kPathBuffer];
+    char path_system[kPathBuffer];
+    UINT nWindows = GetWindowsDirectoryA(path_windows, kPathBuffer);
+    UINT nSystem = GetSystemDirectoryA(path_system, kPathBuffer);
+    if (nWindows > 0 && nWindows < kPathBuffer && HasPrefix(pszPath, path_windows))
+        return true;
+    if (nSystem > 0 && nSystem < kPathBuffer && HasPrefix(pszPath, path_system))
+        return true;
     return false;
-  }
+}
 
-  // 3. Start the listing; a folder that cannot be listed is passed silently.
-  WIN32_FIND_DATAA ffd;
-  HANDLE hFind = FindFirstFileA(full_path.str().c_str(), &ffd);
-  if (hFind == INVALID_HANDLE_VALUE) return false;
+bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfnCallback,
+                void* pUser, bool bRecurse)
+{
+    // 1. The search path.
+    std::ostringstream full_path;
+    full_path << pszFolder << pszPattern;
 
-  // 4. Each entry in the order of the file system.
-  do {
-    const char* pszName = ffd.cFileName;
-    if (std::strcmp(pszName, ".") == 0 || std::strcmp(pszName, "..") == 0) continue;
-    if (g_bArchiveOnly && !(ffd.dwFileAttributes & FILE_ATTRIBUTE_ARCHIVE)) continue;
-    if (!g_bAllowSystem && (ffd.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM)) {
-      if (!g_bQuiet) {
-        std::ostringstream sout2;
-        sout2 << pszFolder << pszName;
-        std::cerr << kSkipSystemFile << "\"" << sout2.str() << "\"" << std::endl;
-      }
-      continue;
+    // 2. System folders are not listed unless /S allows it.
+    if (!g_bAllowSystem && IsSystemFolder(pszFolder))
+    {
+        if (!g_bQuiet)
+            std::cerr << kSkipSystemFolder << "\"" << pszFolder << "\"" << std::endl;
+        return false;
     }
-    if (ffd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (bRecurse) {
-        std::ostringstream sout2;
-        sout2 << pszFolder << pszName << "\\";
-        WalkFolder(pszPattern, sout2.str().c_str(), pfnCallback, pUser, bRecurse);
-      }
-      if (g_bRenameFolders) pfnCallback(pUser, true, pszFolder, pszName);
-    } else if (g_bRenameFiles) {
-      pfnCallback(pUser, false, pszFolder, pszName);
-    }
-  } while (FindNextFileA(hFind, &ffd));
 
-  // 5. Done.
-  FindClose(hFind);
-  return true;
+    // 3. Start the listing; a folder that cannot be listed is passed silently.
+    WIN32_FIND_DATAA ffd;
+    HANDLE hFind = FindFirstFileA(full_path.str().c_str(), &ffd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return false;
+
+    // 4. Each entry in the order of the file system.
+    do
+    {
+        const char* pszName = ffd.cFileName;
+        if (std::strcmp(pszName, ".") == 0 || std::strcmp(pszName, "..") == 0)
+            continue;
+        if (g_bArchiveOnly && !(ffd.dwFileAttributes & FILE_ATTRIBUTE_ARCHIVE))
+            continue;
+        if (!g_bAllowSystem && (ffd.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM))
+        {
+            if (!g_bQuiet)
+            {
+                std::ostringstream sout2;
+                sout2 << pszFolder << pszName;
+                std::cerr << kSkipSystemFile << "\"" << sout2.str() << "\"" << std::endl;
+            }
+            continue;
+        }
+        if (ffd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            if (bRecurse)
+            {
+                std::ostringstream sout2;
+                sout2 << pszFolder << pszName << "\\";
+                WalkFolder(pszPattern, sout2.str().c_str(), pfnCallback, pUser, bRecurse);
+            }
+            if (g_bRenameFolders)
+                pfnCallback(pUser, true, pszFolder, pszName);
+        }
+        else if (g_bRenameFiles)
+        {
+            pfnCallback(pUser, false, pszFolder, pszName);
+        }
+    } while (FindNextFileA(hFind, &ffd));
+
+    // 5. Done.
+    FindClose(hFind);
+    return true;
 }

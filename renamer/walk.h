@@ -5,12 +5,13 @@
 // Called for each entry: the user pointer, whether it is a folder, the path of
 // the folder holding it (ending in a backslash) and its bare name. The walk
 // ignores the result.
-typedef bool (*EntryCallback)(void* pUser, bool bFolder, const char* pszFolder, const char* pszName);
+typedef bool (*EntryCallback)(void* pUser, bool bFolder, const char* pszFolder,
+                              const char* pszName);
 
 // Walks the folder (its path ends in a backslash) with the search pattern;
 // false when it was skipped as a system folder or could not be listed.
-bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfnCallback, void* pUser,
-                bool bRecurse);
+bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfnCallback,
+                void* pUser, bool bRecurse);
 
 // Whether the path begins with the Windows folder or the system folder.
 bool IsSystemFolder(const char* pszPath);
