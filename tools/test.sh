@@ -9,7 +9,8 @@ case "$B" in /*) ;; *) B="$root/$B" ;; esac
 bash "$root/tools/setup.sh"
 bash "$root/tools/build.sh"
 
-export WINEPREFIX="$B/win32/wineprefix" WINEDEBUG=-all LANG=C LC_ALL=C
+unset LC_ALL
+export WINEPREFIX="$B/win32/wineprefix" WINEDEBUG=-all LANG=C LC_CTYPE=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # One display and one wineserver for the whole run, both ended on the way out.
 display=":$((90 + RANDOM % 100))"
