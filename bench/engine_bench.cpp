@@ -8,6 +8,8 @@
 // Exit code 1 when the engines disagree on a rule's names.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -145,17 +147,26 @@ void BM_CompilePcre2(benchmark::State& state, const char* pPattern)
     }
 }
 
-// Keeps the time per iteration of every run (the median over repetitions) and
-// passes the runs on to the console.
+// Keeps the time per iteration of every run, or the median of its
+// repetitions, and passes the runs on to the console.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    explicit RatioReporter(OutputOptions opts) : ConsoleReporter(opts) {}
+
     void ReportRuns(const std::vector<Run>& vecRuns) override
     {
         for (const Run& run : vecRuns)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-                m_mapTimes[run.benchmark_name()].push_back(run.real_accumulated_time /
-                                                           double(run.iterations));
+        {
+            if (run.error_occurred)
+                continue;
+            double dSeconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration)
+                m_mapTimes[run.benchmark_name()].push_back(dSeconds);
+            else if (run.aggregate_name == "median")
+                m_mapTimes[run.run_name.str()].push_back(dSeconds);
+        }
         ConsoleReporter::ReportRuns(vecRuns);
     }
 
@@ -196,8 +207,9 @@ void PrintRatios(const RatioReporter& reporter)
     if (aTotal[0] > 0)
         std::printf("%-15s %10.3f %10.3f %10.3f  %9.2f %9.2f  %8.2f\n", "ALL RULES",
                     aTotal[0] * 1e3, aTotal[1] * 1e3, aTotal[2] * 1e3, aTotal[1] / aTotal[0],
-                    aTotal[2] / aTotal[0], aTotal[0] * 1e9 / double(g_nCorpusBytes));
-    std::printf("(target: re2/ksv >= 2.00 and pcre2/ksv >= 1.00)\n");
+                    aTotal[2] / aTotal[0], aTotal[0] * 1e9 / double(g_nCorpusBytes) / g_nRules);
+    std::printf("(ALL RULES: sums of the times; ns/B averaged over the rules. "
+                "Target: re2/ksv >= 2.00 and pcre2/ksv >= 1.00)\n");
 
     std::printf("\nCompile, one rule:\n%-15s %12s %12s %12s  %9s\n", "rule", "kestrav us",
                 "re2 us", "pcre2jit us", "ksv/re2");
@@ -268,7 +280,8 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter(isatty(1) ? benchmark::ConsoleReporter::OO_Defaults
+                                     : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter);
     benchmark::Shutdown();

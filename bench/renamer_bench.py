@@ -144,10 +144,13 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     opts = parser.parse_args()
 
-    # One wineserver for all runs, so that no run pays for starting it.
+    # One persistent wineserver of the benchmark's own prefix for all runs, so
+    # that no run pays for starting it: the prefix is made first (wine-run
+    # waits for its server then), the server of that prefix is ended, and a
+    # persistent one takes its place.
     subprocess.run([WINE_RUN, "cmd", "/c", "exit"], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "-w"])
+    subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
     subprocess.run(["wineserver", "-p"], check=True)
     tmp = tempfile.mkdtemp(prefix="kestrav-bench-")
     try:

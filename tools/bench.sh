@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark and prints the figures (see bench/README.md):
+#   1. the engine against RE2 and PCRE2-JIT (Google Benchmark, native, no sanitizers);
+#   2. instructions per byte of name searched, with callgrind;
+#   3. kestrav.exe against the bare walk and the bare rename, under Wine.
+# Usage: tools/bench.sh [engine|callgrind|renamer]... (default: all three)
+# Build root: build/bench (native/ and win32/ below it), or $KESTRAV_BENCH_BUILD.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+B="${KESTRAV_BENCH_BUILD:-$root/build/bench}"
+case "$B" in /*) ;; *) B="$root/$B" ;; esac
+jobs="$(nproc)"
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(engine callgrind renamer)
+want() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
+
+# 1. Build: the native tree without the sanitizers, the win32 tree for kestrav.exe.
+cmake -S "$root" -B "$B/native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DKESTRAV_SANITIZE=OFF -DKESTRAV_BENCH=ON >/dev/null
+cmake --build "$B/native" -j "$jobs" --target bench_engine bench_probe bench_tree >/dev/null
+if want renamer; then
+  cmake -S "$root" -B "$B/win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DKESTRAV_DIST_DIR="$B/dist" >/dev/null
+  cmake --build "$B/win32" -j "$jobs" --target kestrav bench_bare >/dev/null
+fi
+native="$B/native/bench"
+
+echo "== machine"
+grep -m1 "model name" /proc/cpuinfo | sed 's/.*: //'
+echo "$(nproc) CPUs, $(uname -sr), $(g++ --version | head -1)"
+
+# 2. The engine against RE2 and PCRE2-JIT.
+if want engine; then
+  echo
+  echo "== engine: counts, tables, search and compile times"
+  "$native/bench_engine" --benchmark_min_time=0.5 ${KESTRAV_BENCH_ARGS:-}
+fi
+
+# 3. Instructions per byte of name searched: one counting pass per engine and
+#    rule, collected inside the pass only.
+if want callgrind; then
+  echo
+  echo "== callgrind: instructions per byte of name searched"
+  rules=$(sed -n 's/^ *{"\([a-z_0-9]*\)", ".*/\1/p' "$root/bench/rules.h")
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' EXIT
+  printf "%-15s %10s %10s %10s\n" rule kestrav re2 pcre2jit
+  total_bytes=0
+  declare -A total=([kestrav]=0 [re2]=0 [pcre2jit]=0)
+  for rule in $rules; do
+    line="$(printf "%-15s" "$rule")"
+    for engine in kestrav re2 pcre2jit; do
+      out="$tmp/$engine.$rule"
+      bytes=$(valgrind --tool=callgrind --callgrind-out-file="$out" \
+        --toggle-collect=ProbeCountCorpus "$native/bench_probe" "$engine" "$rule" 2>/dev/null |
+        awk '/^bytes/ {print $2}')
+      ir=$(awk '/^(summary|totals):/ {print $2; exit}' "$out")
+      total[$engine]=$((total[$engine] + ir))
+      line="$line $(awk -v i="$ir" -v b="$bytes" 'BEGIN {printf "%10.2f", i / b}')"
+    done
+    total_bytes=$((total_bytes + bytes))
+    echo "$line"
+  done
+  printf "%-15s" "ALL RULES"
+  for engine in kestrav re2 pcre2jit; do
+    awk -v i="${total[$engine]}" -v b="$total_bytes" 'BEGIN {printf " %10.2f", i / b}'
+  done
+  echo
+fi
+
+# 4. kestrav.exe against the bare programs, under Wine.
+if want renamer; then
+  echo
+  echo "== renamer under Wine: whole-process ratios"
+  export WINEPREFIX="$B/win32/wineprefix" WINEDEBUG=-all LANG=C LC_ALL=C
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  /usr/bin/python3 -u "$root/bench/renamer_bench.py" "$B/win32/renamer/kestrav.exe" \
+    "$B/win32/bench_bare.exe" "$native/bench_tree" --runs "${KESTRAV_BENCH_RUNS:-7}"
+fi
