@@ -61,6 +61,11 @@ BOOL CFolderPathEdit::FollowRule(const CString& T)
 
 void CFolderPathEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // Enter is the box's own: its character runs the Enter processing. The edit
+    // control inside a dialog would also pass the key on to the default button,
+    // and "Open" would end the picker; so the key going down stays here.
+    if (nChar == VK_RETURN) return;
+
     CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
     if (nChar != VK_DELETE) return;
     CString T;

@@ -375,7 +375,9 @@ void CPickerDriver::ChooseFilter(int nIndex)
 {
     HWND hCombo = Item(ID_CMB1);
     PostMessageA(hCombo, CB_SETCURSEL, nIndex, 0);
+    // What the combo box tells its parent when a user picks an entry from its list.
     PostMessageA(m_hPicker, WM_COMMAND, MAKEWPARAM(ID_CMB1, CBN_SELCHANGE), (LPARAM)hCombo);
+    PostMessageA(m_hPicker, WM_COMMAND, MAKEWPARAM(ID_CMB1, CBN_SELENDOK), (LPARAM)hCombo);
     Sync();
     Sleep(200);
     Sync();

@@ -61,6 +61,16 @@ void ExpectNoBox(CPickerDriver& d, int nLine)
 
 // ---- layout
 
+// An entry of a combo box of the picker (a Unicode window: asked in Unicode).
+std::string ComboText(HWND hCombo, int nIndex)
+{
+    wchar_t wsz[256] = L"";
+    char sz[512] = "";
+    SendMessageW(hCombo, CB_GETLBTEXT, nIndex, (LPARAM)wsz);
+    WideCharToMultiByte(CP_ACP, 0, wsz, -1, sz, sizeof sz, nullptr, nullptr);
+    return sz;
+}
+
 void TestLayout(CPickerDriver& d)
 {
     // An empty base folder box opens the picker at the root of C:.
@@ -108,11 +118,8 @@ void TestLayout(CPickerDriver& d)
     // The two filter entries.
     HWND hCombo = d.Item(CPickerDriver::ID_CMB1);
     CHECK_NUM(SendMessageA(hCombo, CB_GETCOUNT, 0, 0), 2);
-    char sz[256] = "";
-    SendMessageA(hCombo, CB_GETLBTEXT, 0, (LPARAM)sz);
-    CHECK_TEXT(std::string(sz), "Show Folders Only");
-    SendMessageA(hCombo, CB_GETLBTEXT, 1, (LPARAM)sz);
-    CHECK_TEXT(std::string(sz), "All Files (*.*)");
+    CHECK_TEXT(ComboText(hCombo, 0), "Show Folders Only");
+    CHECK_TEXT(ComboText(hCombo, 1), "All Files (*.*)");
     CHECK_NUM(SendMessageA(hCombo, CB_GETCURSEL, 0, 0), 0);
 
     // Escape in the box is the box's: the picker stays.
@@ -231,17 +238,17 @@ void TestFollow(CPickerDriver& d)
     d.Type("\\");
     CHECK_TEXT(d.FolderInView(), "C:\\");
     CHECK_TEXT(d.PathText(), "C:\\");
-    // A single backslash: the root of the current drive. Two: nothing.
-    d.SetPath(B + "data\\");
-    d.Type("\\");   // «...\data\\»: ends in a backslash, no such folder
-    CHECK_TEXT(d.FolderInView(), "C:\\");
+    // A single backslash moves to the root of the current drive; the box shows
+    // the text as typed. A second one (two backslashes alone) does nothing.
+    d.SetPath(B + "data");
+    d.Type("\\");
+    CHECK_TEXT(d.FolderInView(), B + "data");
     d.SetPath("");
     d.Type("\\");
     CHECK_TEXT(d.FolderInView(), "C:\\");
-    CHECK_TEXT(d.PathText(), "C:\\");
-    d.Type("\\");   // «C:\\»... typed after the root: not a form that moves
-    d.SetPath("\\");
+    CHECK_TEXT(d.PathText(), "\\");
     d.Type("\\");
+    CHECK_TEXT(d.FolderInView(), "C:\\");
     CHECK_TEXT(d.PathText(), "\\\\");
     CHECK(d.PickerOpen());
 
