@@ -313,7 +313,8 @@ void CPickerDriver::Answer(HWND hBox, int nId)
     } else {
         PostMessageA(hButton, BM_CLICK, 0, 0);
     }
-    WaitFor([&] { return !IsWindow(hBox); }, 5000);
+    // The box hides as it ends; it goes away once its loop has run again.
+    WaitFor([&] { return !IsWindow(hBox) || !IsWindowVisible(hBox); }, 5000);
     Sync();
 }
 
