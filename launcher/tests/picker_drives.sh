@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs the picker's "drives" checks in a Wine prefix of their own, which has three
+# extra drives backed by folders of the build tree: R: removable, S: network and
+# T: CD-ROM. Wine reads the drive types when its services start, so the prefix is
+# set up once and its wineserver restarted; the tests' shared prefix is left alone.
+#
+#   picker_drives.sh PICKER_TEST_EXE PANDREL_EXE WORK_DIR
+set -euo pipefail
+test_exe="$1" pandrel_exe="$2" work="$3"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all LANG=C LC_ALL=C WINEDLLOVERRIDES="mscoree,mshtml="
+
+# 1. The prefix and its drives, once (a lock keeps parallel runs from racing).
+mkdir -p "$work"
+(
+  flock 9
+  if [ ! -f "$WINEPREFIX/.picker-drives" ]; then
+    [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+    wineserver -w
+    for spec in r:floppy s:network t:cdrom; do
+      letter="${spec%%:*}" type="${spec#*:}"
+      mkdir -p "$work/drive_$letter"
+      ln -sfn "$work/drive_$letter" "$WINEPREFIX/dosdevices/$letter:"
+      wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
+    done
+    wineserver -k || true
+    wineserver -w || true
+    touch "$WINEPREFIX/.picker-drives"
+  fi
+) 9>"$work/.lock"
+
+# 2. The checks; this prefix's wineserver ends with them.
+status=0
+wine "$test_exe" "Z:$pandrel_exe" drives || status=$?
+wineserver -k 2>/dev/null || true
+exit $status
