@@ -37,12 +37,18 @@ def win_path(path, folder=False):
 
 
 def timed(argv, out_path, err_path):
-    """Runs a Windows program; returns (seconds, exit code)."""
+    """Runs a Windows program; returns (wall seconds, CPU seconds, exit code).
+
+    The CPU time is the Wine process's own (user and system), not that of
+    the shared wineserver."""
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
         start = time.perf_counter()
-        code = subprocess.run([WINE_RUN] + argv, stdin=subprocess.DEVNULL,
-                              stdout=out, stderr=err).returncode
-        return time.perf_counter() - start, code
+        proc = subprocess.Popen([WINE_RUN] + argv, stdin=subprocess.DEVNULL,
+                                stdout=out, stderr=err)
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.perf_counter() - start
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        return wall, usage.ru_utime + usage.ru_stime, proc.returncode
 
 
 def check(condition, message):
@@ -62,13 +68,25 @@ def make_tree(bench_tree, args):
 
 
 def report(title, kestrav, bare, target):
-    k, b = statistics.median(kestrav), statistics.median(bare)
-    ratio = k / b
+    """Prints the runs and the ratios; kestrav and bare are lists of (wall, cpu).
+
+    The headline is the ratio of the fastest runs: other work on the machine
+    only ever adds time, so the minimum is the steadiest estimate; the ratio
+    of the medians and of the CPU times are shown beside it."""
+    kw, bw = [w for w, _ in kestrav], [w for w, _ in bare]
+    kc, bc = [c for _, c in kestrav], [c for _, c in bare]
+    ratio = min(kw) / min(bw)
     print(title)
-    print("  kestrav runs (s): " + " ".join("%.3f" % t for t in kestrav))
-    print("  bare runs (s):    " + " ".join("%.3f" % t for t in bare))
-    print("  median kestrav %.3f s, bare %.3f s, ratio %.3f (target <= %.2f: %s)"
-          % (k, b, ratio, target, "met" if ratio <= target else "MISSED"))
+    print("  kestrav wall (s): " + " ".join("%.3f" % t for t in kw))
+    print("  bare wall (s):    " + " ".join("%.3f" % t for t in bw))
+    print("  fastest: kestrav %.3f s, bare %.3f s, ratio %.3f (target <= %.2f: %s)"
+          % (min(kw), min(bw), ratio, target, "met" if ratio <= target else "MISSED"))
+    print("  median:  kestrav %.3f s, bare %.3f s, ratio %.3f"
+          % (statistics.median(kw), statistics.median(bw),
+             statistics.median(kw) / statistics.median(bw)))
+    print("  CPU of the Wine process, median: kestrav %.3f s, bare %.3f s, ratio %.3f"
+          % (statistics.median(kc), statistics.median(bc),
+             statistics.median(kc) / statistics.median(bc)))
     return ratio
 
 
@@ -86,17 +104,17 @@ def walk_bench(opts, tmp):
     timed(bare_argv, out, err)
     kestrav, bare = [], []
     for _ in range(opts.runs):
-        seconds, code = timed(kestrav_argv, out, err)
+        wall, cpu, code = timed(kestrav_argv, out, err)
         check(code == 0, "kestrav walk ended with %d" % code)
         check(os.path.getsize(err) == 0 and os.path.getsize(out) == 0,
               "kestrav wrote output in the walk run (a rule matched?)")
-        kestrav.append(seconds)
-        seconds, code = timed(bare_argv, out, err)
+        kestrav.append((wall, cpu))
+        wall, cpu, code = timed(bare_argv, out, err)
         check(code == 0, "bare walk ended with %d" % code)
         with open(out) as f:
             listed = f.read().strip()
         check(listed == "100000 file(s) listed.", "bare walk: " + listed)
-        bare.append(seconds)
+        bare.append((wall, cpu))
     shutil.rmtree(root)
     return report("Walk: 100,000 files in 1,000 folders, 20 rules that match nothing",
                   kestrav, bare, 1.10)
@@ -115,12 +133,12 @@ def rename_bench(opts, tmp):
         if os.path.exists(root):
             shutil.rmtree(root)
         make_tree(opts.bench_tree, ["rename", root])
-        seconds, code = timed(argv, out, err)
+        wall, cpu, code = timed(argv, out, err)
         check(code == 0, "%s ended with %d" % (os.path.basename(argv[0]), code))
         renamed = count_files(root, "Photo_")
         check(renamed == 10000, "%s renamed %d files, not 10000"
               % (os.path.basename(argv[0]), renamed))
-        return seconds
+        return wall, cpu
 
     run(kestrav_argv)
     run(bare_argv)
@@ -141,7 +159,7 @@ def main():
     parser.add_argument("kestrav")
     parser.add_argument("bare")
     parser.add_argument("bench_tree")
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=9)
     opts = parser.parse_args()
 
     # One persistent wineserver of the benchmark's own prefix for all runs, so

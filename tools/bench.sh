@@ -76,5 +76,5 @@ if want renamer; then
   export WINEPREFIX="$B/win32/wineprefix" WINEDEBUG=-all LANG=C LC_ALL=C
   export WINEDLLOVERRIDES="mscoree,mshtml="
   /usr/bin/python3 -u "$root/bench/renamer_bench.py" "$B/win32/renamer/kestrav.exe" \
-    "$B/win32/bench_bare.exe" "$native/bench_tree" --runs "${KESTRAV_BENCH_RUNS:-7}"
+    "$B/win32/bench_bare.exe" "$native/bench_tree" --runs "${KESTRAV_BENCH_RUNS:-9}"
 fi
