@@ -6,7 +6,9 @@
 // Groups: layout (the picker as it opens, Escape, Tab, Cancel), follow (moving as
 // the text names a folder, completion), enter (Enter in the path box), open (the
 // "Open" button and the folder returned to the base folder box), list (the filter
-// entries and double-clicks in the list). Exit code 0 when every check passed.
+// entries and double-clicks in the list), drives (failed creations on removable,
+// network and CD-ROM drives; run by picker_drives.sh in a prefix that has them).
+// Exit code 0 when every check passed.
 // With PICKER_SHOT_PAUSE set (milliseconds) the follow group prints "SHOT name"
 // and waits at two moments, so that a screenshot can be taken.
 #include "picker_driver.h"
@@ -537,17 +539,61 @@ void TestList(CPickerDriver& d)
     CHECK_TEXT(d.BaseText(), B + "sub");
 }
 
+// ---- failed creations by drive type (a prefix with extra drives: picker_drives.sh)
+
+void TestDrives(CPickerDriver& d)
+{
+    // Each drive holds a file where the path to create wants a folder.
+    struct Drive { const char* pszRoot; UINT nType; const char* pszText; };
+    const Drive aDrives[] = {
+        {"R:\\", DRIVE_REMOVABLE, "You cannot create this folder.\nThe medium may be write-protected."},
+        {"S:\\", DRIVE_REMOTE, "You do not have permission to create\nthis folder on the network."},
+        {"T:\\", DRIVE_CDROM, "You cannot create this folder\nas the CD ROM medium is read-only."},
+    };
+    for (const Drive& drive : aDrives) {
+        CheckNumber(GetDriveTypeA(drive.pszRoot), drive.nType, drive.pszRoot, __LINE__);
+        MakeFile(std::string(drive.pszRoot) + "blocker.txt");
+    }
+    if (!d.OpenPicker(g_strRoot)) return;
+    for (const Drive& drive : aDrives) {
+        std::string strPath = std::string(drive.pszRoot) + "blocker.txt\\x";
+        // The "Open" button and Enter in the box word these failures alike.
+        d.SetPath(strPath);
+        d.Click(CPickerDriver::ID_OPEN);
+        ExpectBox(d, strPath + kAskCreate, IDYES, __LINE__);
+        ExpectBox(d, drive.pszText, IDOK, __LINE__);
+        CHECK(d.PickerOpen());
+        CHECK_TEXT(d.PathText(), strPath);
+        d.Key(VK_RETURN);
+        ExpectBox(d, strPath + kAskCreate, IDYES, __LINE__);
+        ExpectBox(d, drive.pszText, IDOK, __LINE__);
+        CHECK(d.PickerOpen());
+        CHECK_TEXT(d.PathText(), strPath);
+        CHECK_TEXT(d.FolderInView(), g_strRoot);
+    }
+    // A creation on such a drive that works is accepted like any other.
+    std::string strNew = "R:\\made\\here";
+    d.SetPath(strNew);
+    d.Click(CPickerDriver::ID_OPEN);
+    ExpectBox(d, strNew + kAskCreate, IDYES, __LINE__);
+    CHECK(d.WaitPickerClosed());
+    CHECK(IsFolder(strNew));
+    CHECK_TEXT(d.BaseText(), strNew);
+    for (const Drive& drive : aDrives) DeleteFileA((std::string(drive.pszRoot) + "blocker.txt").c_str());
+    RemoveTree("R:\\made");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::printf("usage: picker_test PANDREL_EXE layout|follow|enter|open|list\n");
+        std::printf("usage: picker_test PANDREL_EXE layout|follow|enter|open|list|drives\n");
         return 2;
     }
     const std::map<std::string, std::function<void(CPickerDriver&)>> mapGroups = {
         {"layout", TestLayout}, {"follow", TestFollow}, {"enter", TestEnter},
-        {"open", TestOpen},     {"list", TestList},
+        {"open", TestOpen},     {"list", TestList},     {"drives", TestDrives},
     };
     auto it = mapGroups.find(argv[2]);
     if (it == mapGroups.end()) {
