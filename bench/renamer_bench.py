@@ -90,6 +90,15 @@ def report(title, kestrav, bare, target):
     return ratio
 
 
+def breakdown(title, runs, bare):
+    """One line for a variant of the kestrav run, against the same bare runs."""
+    w, c = [w for w, _ in runs], [c for _, c in runs]
+    bw, bc = [w for w, _ in bare], [c for _, c in bare]
+    print("  breakdown, %s: fastest %.3f s (ratio %.3f), median CPU %.3f s (ratio %.3f)"
+          % (title, min(w), min(w) / min(bw), statistics.median(c),
+             statistics.median(c) / statistics.median(bc)))
+
+
 def walk_bench(opts, tmp):
     root = os.path.join(tmp, "walk")
     script = os.path.join(HERE, "nomatch.rules")
@@ -98,12 +107,20 @@ def walk_bench(opts, tmp):
                     "/B:" + win_path(root, folder=True)]
     bare_argv = [opts.bare, "walk", win_path(root, folder=True)]
     out, err = os.path.join(tmp, "out.txt"), os.path.join(tmp, "err.txt")
+    # The breakdown: kestrav with the first of the twenty rules alone.
+    one_rule = os.path.join(tmp, "one.rules")
+    with open(script, "rb") as f, open(one_rule, "wb") as g:
+        g.write(f.readline())
+    one_argv = [opts.kestrav, win_path(one_rule)] + kestrav_argv[2:]
 
     # A first run of each fills the caches; it is not counted.
     timed(kestrav_argv, out, err)
     timed(bare_argv, out, err)
-    kestrav, bare = [], []
+    kestrav, bare, one = [], [], []
     for _ in range(opts.runs):
+        wall, cpu, code = timed(one_argv, out, err)
+        check(code == 0, "kestrav walk with one rule ended with %d" % code)
+        one.append((wall, cpu))
         wall, cpu, code = timed(kestrav_argv, out, err)
         check(code == 0, "kestrav walk ended with %d" % code)
         check(os.path.getsize(err) == 0 and os.path.getsize(out) == 0,
@@ -116,8 +133,10 @@ def walk_bench(opts, tmp):
         check(listed == "100000 file(s) listed.", "bare walk: " + listed)
         bare.append((wall, cpu))
     shutil.rmtree(root)
-    return report("Walk: 100,000 files in 1,000 folders, 20 rules that match nothing",
-                  kestrav, bare, 1.10)
+    ratio = report("Walk: 100,000 files in 1,000 folders, 20 rules that match nothing",
+                   kestrav, bare, 1.10)
+    breakdown("kestrav with the first rule alone", one, bare)
+    return ratio
 
 
 def rename_bench(opts, tmp):
@@ -127,6 +146,8 @@ def rename_bench(opts, tmp):
     kestrav_argv = [opts.kestrav, win_path(script), "/F", "/R", "/Y", "/Q",
                     "/B:" + win_path(root, folder=True), "/U:" + win_path(undo)]
     bare_argv = [opts.bare, "rename", win_path(root, folder=True)]
+    # The breakdown: kestrav without the undo file.
+    no_undo_argv = kestrav_argv[:-1]
     out, err = os.path.join(tmp, "out.txt"), os.path.join(tmp, "err.txt")
 
     def run(argv):
@@ -142,16 +163,19 @@ def rename_bench(opts, tmp):
 
     run(kestrav_argv)
     run(bare_argv)
-    kestrav, bare = [], []
+    kestrav, bare, no_undo = [], [], []
     for _ in range(opts.runs):
+        no_undo.append(run(no_undo_argv))
         kestrav.append(run(kestrav_argv))
         with open(undo, "rb") as f:
             lines = f.read().split(b"\r\n")
         check(len(lines) == 2 * 10000 + 2 + 1, "undo file has %d lines" % (len(lines) - 1))
         bare.append(run(bare_argv))
     shutil.rmtree(root)
-    return report("Rename: 10,000 files in 1,000 folders with /U:, 10 rules",
-                  kestrav, bare, 1.10)
+    ratio = report("Rename: 10,000 files in 1,000 folders with /U:, 10 rules",
+                   kestrav, bare, 1.10)
+    breakdown("kestrav without /U:", no_undo, bare)
+    return ratio
 
 
 def main():

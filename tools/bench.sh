@@ -2,7 +2,8 @@
 # Builds and runs every benchmark and prints the figures (see bench/README.md):
 #   1. the engine against RE2 and PCRE2-JIT (Google Benchmark, native, no sanitizers);
 #   2. instructions per byte of name searched, with callgrind;
-#   3. kestrav.exe against the bare walk and the bare rename, under Wine.
+#   3. kestrav.exe against the bare walk and the bare rename, under Wine, with
+#      the search cost of the walk's rules in the same 32-bit build.
 # Usage: tools/bench.sh [engine|callgrind|renamer]... (default: all three)
 # Build root: build/bench (native/ and win32/ below it), or $KESTRAV_BENCH_BUILD.
 set -euo pipefail
@@ -22,7 +23,7 @@ if want renamer; then
   cmake -S "$root" -B "$B/win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
     -DKESTRAV_DIST_DIR="$B/dist" >/dev/null
-  cmake --build "$B/win32" -j "$jobs" --target kestrav bench_bare >/dev/null
+  cmake --build "$B/win32" -j "$jobs" --target kestrav bench_bare bench_search >/dev/null
 fi
 native="$B/native/bench"
 
@@ -75,6 +76,9 @@ if want renamer; then
   echo "== renamer under Wine: whole-process ratios"
   export WINEPREFIX="$B/win32/wineprefix" WINEDEBUG=-all LANG=C LC_ALL=C
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  echo "-- the twenty walk rules alone, in kestrav's 32-bit build (bench_search)"
+  "$root/tools/wine-run" "$B/win32/bench_search.exe" "Z:${root//\//\\}\\bench\\nomatch.rules"
+  echo
   /usr/bin/python3 -u "$root/bench/renamer_bench.py" "$B/win32/renamer/kestrav.exe" \
     "$B/win32/bench_bare.exe" "$native/bench_tree" --runs "${KESTRAV_BENCH_RUNS:-9}"
 fi
