@@ -17,7 +17,7 @@
 // first one), and OnFileNameOK before the dialog accepts a name: TRUE refuses it and
 // keeps the dialog open.
 //
-// Tests: framework/tests/filedialog_test.cpp.
+// Tests: framework/tests/files_test.cpp.
 #pragma once
 
 #include <windows.h>

@@ -7,7 +7,7 @@
 //   BOOL bMore = ff.FindFile("C:\\Data\\a*");
 //   while (bMore) { bMore = ff.FindNextFile(); ... ff.GetFileName() ... }
 //
-// Tests: framework/tests/filefind_test.cpp.
+// Tests: framework/tests/files_test.cpp.
 #pragma once
 
 #include <windows.h>
