@@ -45,6 +45,7 @@ public:
     HWND Dialog() const { return m_hDlg; }
     HWND Item(int nID) const { return ::GetDlgItem(m_hDlg, nID); }
     DWORD ThreadId() const { return m_pi.dwThreadId; }
+    DWORD ProcessId() const { return m_pi.dwProcessId; }
 
     // The top-level windows of the program's thread other than the main dialog,
     // visible ones only (message boxes, the about box, file dialogs).

@@ -40,6 +40,12 @@ std::string ReadFile(const std::string& strPath)
     return ss.str();
 }
 
+void WriteFile(const std::string& strPath, const std::string& strText)
+{
+    std::ofstream out(strPath, std::ios::binary);
+    out << strText;
+}
+
 void MakeFolders(const std::string& strPath)
 {
     for (size_t n = strPath.find('\\', 3); n != std::string::npos; n = strPath.find('\\', n + 1)) {
@@ -604,4 +610,134 @@ TEST(PandrelLaunch, EnterLaunchesAndTheDialogStaysOpen)
         EXPECT_TRUE(IsWindowVisible(app.Dialog()));
         ExpectFields(app, fields);
     }
+}
+
+// ---- The file choosers ------------------------------------------------------------------------
+
+namespace {
+
+// The open dialog of a Browse button: waits for it, types a path into its
+// file-name box (the edit box edt1, or the combo box cmb13 of the newer layout) and
+// presses Open, or presses Cancel when strPath is empty.
+bool AnswerFileDialog(const Pandrel& app, const std::string& strPath)
+{
+    HWND hDlg = app.WaitPopup();
+    if (hDlg == NULL) return false;
+    EXPECT_EQ(ClassOf(hDlg), "#32770");
+    if (strPath.empty()) {
+        PostMessageA(GetDlgItem(hDlg, IDCANCEL), BM_CLICK, 0, 0);
+    } else {
+        HWND hName = GetDlgItem(hDlg, 1152);
+        if (hName == NULL) hName = GetDlgItem(hDlg, 1148);
+        SendMessageA(hName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(strPath.c_str()));
+        PostMessageA(GetDlgItem(hDlg, IDOK), BM_CLICK, 0, 0);
+    }
+    bool bClosed = WaitFor([&] { return app.Popups().empty(); });
+    app.Sync();
+    return bClosed;
+}
+
+}  // namespace
+
+TEST(PandrelFileDialogs, ChosenPathReplacesTheBoxCancelKeepsIt)
+{
+    Pandrel app;
+    ASSERT_TRUE(StartPandrel(app));
+    struct Case {
+        int nButton;
+        int nBox;
+        std::string strTyped;  // "" cancels
+        std::string strExpected;
+    };
+    const Case cases[] = {
+        { IDC_BROWSE_SCRIPT, IDC_SCRIPT_FILE, "", "old text" },
+        // A new name is accepted; the script chooser adds no extension.
+        { IDC_BROWSE_SCRIPT, IDC_SCRIPT_FILE, g_strBed + "new rules", g_strBed + "new rules" },
+        { IDC_BROWSE_SCRIPT, IDC_SCRIPT_FILE, g_strBed + "kestrav.exe", g_strBed + "kestrav.exe" },
+        { IDC_BROWSE_UNDO, IDC_UNDO_FILE, "", "old text" },
+        // The undo chooser adds .bat to a name without extension. (Wine's open
+        // dialog takes it off again when no such file exists, so there is one.)
+        { IDC_BROWSE_UNDO, IDC_UNDO_FILE, g_strBed + "undo", g_strBed + "undo.bat" },
+        { IDC_BROWSE_UNDO, IDC_UNDO_FILE, g_strBed + "new undo.bat", g_strBed + "new undo.bat" },
+    };
+    WriteFile(g_strBed + "undo.bat", "@echo off\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strTyped);
+        app.Retype(c.nBox, "old text");
+        app.Click(c.nButton);
+        ASSERT_TRUE(AnswerFileDialog(app, c.strTyped));
+        EXPECT_EQ(TextOf(app.Item(c.nBox)), c.strExpected);
+    }
+}
+
+// ---- The real kestrav ---------------------------------------------------------------------------
+
+namespace {
+
+// The kestrav processes that Pandrel started.
+std::vector<DWORD> ChildProcesses(DWORD dwParent)
+{
+    std::vector<DWORD> vecChildren;
+    HANDLE hSnap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL b = Process32First(hSnap, &entry); b; b = Process32Next(hSnap, &entry)) {
+        if (entry.th32ParentProcessID == dwParent && _stricmp(entry.szExeFile, "kestrav.exe") == 0) {
+            vecChildren.push_back(entry.th32ProcessID);
+        }
+    }
+    CloseHandle(hSnap);
+    return vecChildren;
+}
+
+}  // namespace
+
+TEST(PandrelRealKestrav, RenamesASampleTree)
+{
+    std::string strKestrav = WinPath(Env("KESTRAV_EXE"));
+    if (strKestrav.empty() || !FileExists(strKestrav)) {
+        GTEST_SKIP() << "kestrav.exe is not built (" << strKestrav << "); the launch of the real program is skipped";
+    }
+    // Pandrel and kestrav side by side, as in dist/, and a sample tree.
+    std::string strBed = WinPath(Env("PANDREL_TESTBED")) + "\\real bed\\";
+    MakeFolders(strBed + "tree\\sub");
+    ASSERT_TRUE(CopyFileA(WinPath(Env("PANDREL_EXE")).c_str(), (strBed + "Pandrel.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(strKestrav.c_str(), (strBed + "kestrav.exe").c_str(), FALSE));
+    for (const char* pszName : { "tree\\final.txt", "tree\\sub\\final.txt", "undo.bat" }) DeleteFileA((strBed + pszName).c_str());
+    WriteFile(strBed + "tree\\draft1.txt", "one");
+    WriteFile(strBed + "tree\\sub\\old draft.txt", "two");
+    WriteFile(strBed + "tree\\keep.txt", "three");
+    WriteFile(strBed + "rules.txt", "draft\tfinal.txt\r\n");
+
+    Pandrel app;
+    ASSERT_TRUE(app.Start(strBed + "Pandrel.exe"));
+    app.Type(IDC_SCRIPT_FILE, strBed + "rules.txt");
+    app.Type(IDC_BASE_FOLDER, strBed + "tree");
+    app.Type(IDC_UNDO_FILE, strBed + "undo.bat");
+    app.SetCheck(IDC_RENAME_FILES, true);
+    app.SetCheck(IDC_RECURSE, true);
+    app.SetCheck(IDC_SUPPRESS_PROMPTS, true);
+    app.Click(IDOK);
+
+    // kestrav renames and writes the undo batch file at the end of its run.
+    bool bDone = WaitFor([&] {
+        return FileExists(strBed + "tree\\final.txt") && FileExists(strBed + "tree\\sub\\final.txt") &&
+               FileExists(strBed + "undo.bat") && ReadFile(strBed + "undo.bat").find("pause") != std::string::npos;
+    }, 30000);
+    // It then waits for a key (/P) in a console of its own; end it.
+    for (DWORD dwChild : ChildProcesses(app.ProcessId())) {
+        HANDLE hChild = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, dwChild);
+        if (hChild != NULL) {
+            TerminateProcess(hChild, 0);
+            WaitForSingleObject(hChild, 5000);
+            CloseHandle(hChild);
+        }
+    }
+    ASSERT_TRUE(bDone) << "kestrav did not rename the sample tree";
+    EXPECT_FALSE(FileExists(strBed + "tree\\draft1.txt"));
+    EXPECT_FALSE(FileExists(strBed + "tree\\sub\\old draft.txt"));
+    EXPECT_EQ(ReadFile(strBed + "tree\\final.txt"), "one");
+    EXPECT_EQ(ReadFile(strBed + "tree\\sub\\final.txt"), "two");
+    EXPECT_EQ(ReadFile(strBed + "tree\\keep.txt"), "three");
+    EXPECT_TRUE(app.Running());
 }

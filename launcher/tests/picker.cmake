@@ -1,7 +1,8 @@
 # The folder picker's tests: picker_test.exe starts Pandrel.exe, opens the picker
 # with the base folder's "Browse" button and works it through window messages, over
 # folders it makes under C:\PickerTest. They need a display (tools/test.sh starts
-# Xvfb and exports DISPLAY).
+# Xvfb and exports DISPLAY). Each runs alone: the focus and the button clicks they
+# check belong to the foreground window, which another dialog test would take.
 add_executable(picker_test
   ${CMAKE_CURRENT_LIST_DIR}/picker_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picker_test.cpp
@@ -15,6 +16,7 @@ foreach(group layout follow enter open list)
     COMMAND picker_test "Z:$<TARGET_FILE:Pandrel>" ${group})
   set_tests_properties(pandrel.picker.${group} PROPERTIES
     ENVIRONMENT "WINEPREFIX=${KESTRAV_WINEPREFIX}"
+    RUN_SERIAL TRUE
     TIMEOUT 180)
 endforeach()
 
@@ -23,4 +25,4 @@ endforeach()
 add_test(NAME pandrel.picker.drives
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/picker_drives.sh
     $<TARGET_FILE:picker_test> $<TARGET_FILE:Pandrel> ${CMAKE_BINARY_DIR}/picker-drives)
-set_tests_properties(pandrel.picker.drives PROPERTIES TIMEOUT 240)
+set_tests_properties(pandrel.picker.drives PROPERTIES RUN_SERIAL TRUE TIMEOUT 240)

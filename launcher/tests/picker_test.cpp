@@ -550,6 +550,8 @@ void TestDrives(CPickerDriver& d)
         {"S:\\", DRIVE_REMOTE, "You do not have permission to create\nthis folder on the network."},
         {"T:\\", DRIVE_CDROM, "You cannot create this folder\nas the CD ROM medium is read-only."},
     };
+    // What a run before left (Pandrel's current folder cannot be removed while it runs).
+    RemoveTree("R:\\made");
     for (const Drive& drive : aDrives) {
         CheckNumber(GetDriveTypeA(drive.pszRoot), drive.nType, drive.pszRoot, __LINE__);
         MakeFile(std::string(drive.pszRoot) + "blocker.txt");
@@ -580,7 +582,6 @@ void TestDrives(CPickerDriver& d)
     CHECK(IsFolder(strNew));
     CHECK_TEXT(d.BaseText(), strNew);
     for (const Drive& drive : aDrives) DeleteFileA((std::string(drive.pszRoot) + "blocker.txt").c_str());
-    RemoveTree("R:\\made");
 }
 
 }  // namespace
