@@ -296,6 +296,19 @@ void TestEnter(CPickerDriver& d)
     MakeFile(B + "blocker.txt");
     if (!d.OpenPicker(g_strRoot)) return;
 
+    // A relative name is shown again as typed, with its backslash; a text that
+    // begins with '.' gives way to the picker's form of the folder reached.
+    d.SetPath("exist");
+    d.Key(VK_RETURN);
+    ExpectNoBox(d, __LINE__);
+    CHECK_TEXT(d.FolderInView(), B + "exist");
+    CHECK_TEXT(d.PathText(), "exist\\");
+    d.SetPath("..");
+    d.Key(VK_RETURN);
+    ExpectNoBox(d, __LINE__);
+    CHECK_TEXT(d.FolderInView(), g_strRoot);
+    CHECK_TEXT(d.PathText(), B);
+
     // An existing folder: the picker moves there and stays open; the box shows
     // the picker's form of it («...\EXIST» typed) with the caret at the end.
     d.SetPath(B + "EXIST");
