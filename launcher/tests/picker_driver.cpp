@@ -372,14 +372,23 @@ bool CPickerDriver::DoubleClickItem(const std::string& strName)
     return false;
 }
 
-void CPickerDriver::ChooseFilter(int nIndex)
+void CPickerDriver::ChooseEntry(int nComboId, int nIndex)
 {
-    HWND hCombo = Item(ID_CMB1);
+    HWND hCombo = Item(nComboId);
     PostMessageA(hCombo, CB_SETCURSEL, nIndex, 0);
     // What the combo box tells its parent when a user picks an entry from its list.
-    PostMessageA(m_hPicker, WM_COMMAND, MAKEWPARAM(ID_CMB1, CBN_SELCHANGE), (LPARAM)hCombo);
-    PostMessageA(m_hPicker, WM_COMMAND, MAKEWPARAM(ID_CMB1, CBN_SELENDOK), (LPARAM)hCombo);
+    PostMessageA(m_hPicker, WM_COMMAND, MAKEWPARAM(nComboId, CBN_SELCHANGE), (LPARAM)hCombo);
+    PostMessageA(m_hPicker, WM_COMMAND, MAKEWPARAM(nComboId, CBN_SELENDOK), (LPARAM)hCombo);
     Sync();
     Sleep(200);
     Sync();
+}
+
+std::string CPickerDriver::EntryText(int nComboId, int nIndex)
+{
+    wchar_t wsz[256] = L"";
+    char sz[512] = "";
+    SendMessageW(Item(nComboId), CB_GETLBTEXT, nIndex, (LPARAM)wsz);
+    WideCharToMultiByte(CP_ACP, 0, wsz, -1, sz, sizeof sz, nullptr, nullptr);
+    return sz;
 }

@@ -45,7 +45,7 @@ bool Exists(const std::string& strPath);
 class CPickerDriver {
 public:
     // Control ids of the picker: the platform dialog's own and the two it adds.
-    enum { ID_STC3 = 1090, ID_EDT1 = 1152, ID_CMB1 = 1136, ID_PATH = 181, ID_OPEN = 182 };
+    enum { ID_STC3 = 1090, ID_EDT1 = 1152, ID_CMB1 = 1136, ID_CMB2 = 1137, ID_PATH = 181, ID_OPEN = 182 };
     enum { ID_BASE_FOLDER = 1426, ID_BROWSE_BASE = 1427 };
 
     ~CPickerDriver();
@@ -89,7 +89,9 @@ public:
     // The list of the picker (the shell view's list control).
     std::vector<std::string> ListItems();
     bool DoubleClickItem(const std::string& strName);
-    void ChooseFilter(int nIndex);
+    // Picks entry nIndex of a combo box of the picker: cmb1 the file types, cmb2 "Look in".
+    void ChooseEntry(int nComboId, int nIndex);
+    std::string EntryText(int nComboId, int nIndex);   // asked in Unicode, as the box is
 
     static std::string TextOf(HWND hWnd);
     static std::string CaptionOf(HWND hWnd);

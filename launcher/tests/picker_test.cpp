@@ -63,16 +63,6 @@ void ExpectNoBox(CPickerDriver& d, int nLine)
 
 // ---- layout
 
-// An entry of a combo box of the picker (a Unicode window: asked in Unicode).
-std::string ComboText(HWND hCombo, int nIndex)
-{
-    wchar_t wsz[256] = L"";
-    char sz[512] = "";
-    SendMessageW(hCombo, CB_GETLBTEXT, nIndex, (LPARAM)wsz);
-    WideCharToMultiByte(CP_ACP, 0, wsz, -1, sz, sizeof sz, nullptr, nullptr);
-    return sz;
-}
-
 void TestLayout(CPickerDriver& d)
 {
     // An empty base folder box opens the picker at the root of C:.
@@ -120,8 +110,8 @@ void TestLayout(CPickerDriver& d)
     // The two filter entries.
     HWND hCombo = d.Item(CPickerDriver::ID_CMB1);
     CHECK_NUM(SendMessageA(hCombo, CB_GETCOUNT, 0, 0), 2);
-    CHECK_TEXT(ComboText(hCombo, 0), "Show Folders Only");
-    CHECK_TEXT(ComboText(hCombo, 1), "All Files (*.*)");
+    CHECK_TEXT(d.EntryText(CPickerDriver::ID_CMB1, 0), "Show Folders Only");
+    CHECK_TEXT(d.EntryText(CPickerDriver::ID_CMB1, 1), "All Files (*.*)");
     CHECK_NUM(SendMessageA(hCombo, CB_GETCURSEL, 0, 0), 0);
 
     // Escape in the box is the box's: the picker stays.
@@ -526,7 +516,7 @@ void TestList(CPickerDriver& d)
 
     // "All Files (*.*)" lists the file as well; double-clicking it does not end
     // the picker.
-    d.ChooseFilter(1);
+    d.ChooseEntry(CPickerDriver::ID_CMB1, 1);
     WaitFor([&] { return d.ListItems().size() == 2; }, 3000);
     vec = d.ListItems();
     strItems.clear();
@@ -550,6 +540,25 @@ void TestList(CPickerDriver& d)
     d.Click(CPickerDriver::ID_OPEN);
     CHECK(d.WaitPickerClosed());
     CHECK_TEXT(d.BaseText(), B + "sub");
+
+    // A place without a file-system path ("My Computer" chosen in "Look in"): the
+    // box is empty, and "Open" returns the empty folder.
+    if (!d.OpenPicker(g_strRoot)) return;
+    HWND hLookIn = d.Item(CPickerDriver::ID_CMB2);
+    int nCount = (int)SendMessageA(hLookIn, CB_GETCOUNT, 0, 0), nComputer = -1;
+    for (int i = 0; i < nCount; ++i)
+        if (d.EntryText(CPickerDriver::ID_CMB2, i) == "My Computer") nComputer = i;
+    CHECK(nComputer >= 0);
+    if (nComputer < 0) return;
+    d.ChooseEntry(CPickerDriver::ID_CMB2, nComputer);
+    CHECK_TEXT(d.FolderInView(), "");
+    CHECK_TEXT(d.PathText(), "");
+    d.Key(VK_RETURN);   // an empty box is followed without a test
+    ExpectNoBox(d, __LINE__);
+    CHECK_TEXT(d.PathText(), "");
+    d.Click(CPickerDriver::ID_OPEN);
+    CHECK(d.WaitPickerClosed());
+    CHECK_TEXT(d.BaseText(), "");
 }
 
 // ---- failed creations by drive type (a prefix with extra drives: picker_drives.sh)
