@@ -47,6 +47,20 @@ END_MESSAGE_MAP()
 
 CExplorerDialogWnd::~CExplorerDialogWnd() {}
 
+// Takes the highlight off every item of the dialog's list. With one folder
+// highlighted, the platform's dialog (Wine's) moves into that folder when OK is
+// clicked and leaves the text of its file-name box aside.
+static void UnhighlightList(HWND hPicker)
+{
+    HWND hView = ::FindWindowExA(hPicker, NULL, "SHELLDLL_DefView", NULL);
+    HWND hList = hView ? ::FindWindowExA(hView, NULL, "SysListView32", NULL) : NULL;
+    if (hList == NULL) return;
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED;
+    item.state = 0;
+    ::SendMessageA(hList, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&item);
+}
+
 // The dialog handles its file-name box when OK is clicked: a folder becomes the
 // folder in view (and the picker rewrites the path box), a file is refused, a
 // missing path is reported by the dialog. Afterwards the path box keeps the
@@ -55,7 +69,9 @@ void CExplorerDialogWnd::NavigateTo(const CString& strPath)
 {
     CWnd* pBox = GetDlgItem(IDC_FOLDER_PATH);
 
-    // 1. The path goes into the hidden file-name box.
+    // 1. The path goes into the hidden file-name box; the dialog is to follow it,
+    // not a folder highlighted in its list.
+    UnhighlightList(m_hWnd);
     GetDlgItem(kEdt1)->SetWindowText(strPath);
 
     // 2. The path box as it is before the move.

@@ -347,7 +347,7 @@ std::vector<std::string> CPickerDriver::ListItems()
     return vec;
 }
 
-bool CPickerDriver::DoubleClickItem(const std::string& strName)
+bool CPickerDriver::ClickItem(const std::string& strName, bool bDouble)
 {
     std::vector<std::string> vec = ListItems();
     HWND hList = ListView();
@@ -362,8 +362,10 @@ bool CPickerDriver::DoubleClickItem(const std::string& strName)
         LPARAM pt = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
         PostMessageA(hList, WM_LBUTTONDOWN, MK_LBUTTON, pt);
         PostMessageA(hList, WM_LBUTTONUP, 0, pt);
-        PostMessageA(hList, WM_LBUTTONDBLCLK, MK_LBUTTON, pt);
-        PostMessageA(hList, WM_LBUTTONUP, 0, pt);
+        if (bDouble) {
+            PostMessageA(hList, WM_LBUTTONDBLCLK, MK_LBUTTON, pt);
+            PostMessageA(hList, WM_LBUTTONUP, 0, pt);
+        }
         Sync();
         Sleep(200);
         Sync();

@@ -88,7 +88,7 @@ public:
 
     // The list of the picker (the shell view's list control).
     std::vector<std::string> ListItems();
-    bool DoubleClickItem(const std::string& strName);
+    bool ClickItem(const std::string& strName, bool bDouble);
     // Picks entry nIndex of a combo box of the picker: cmb1 the file types, cmb2 "Look in".
     void ChooseEntry(int nComboId, int nIndex);
     std::string EntryText(int nComboId, int nIndex);   // asked in Unicode, as the box is

@@ -523,14 +523,14 @@ void TestList(CPickerDriver& d)
     for (const std::string& s : vec) strItems += s + ";";
     CheckTrue(strItems == "sub;a.txt;" || strItems == "a.txt;sub;",
               ("the items with all files: " + Shown(strItems)).c_str(), __LINE__);
-    CHECK(d.DoubleClickItem("a.txt"));
+    CHECK(d.ClickItem("a.txt", true));
     ExpectNoBox(d, __LINE__);
     CHECK(d.PickerOpen());
     CHECK_TEXT(d.FolderInView(), g_strRoot);
     CHECK_TEXT(d.PathText(), B);
 
     // Double-clicking a folder moves into it; the box follows.
-    CHECK(d.DoubleClickItem("sub"));
+    CHECK(d.ClickItem("sub", true));
     WaitFor([&] { return d.FolderInView() == B + "sub"; }, 3000);
     CHECK_TEXT(d.FolderInView(), B + "sub");
     CHECK_TEXT(d.PathText(), B + "sub\\");
@@ -540,6 +540,15 @@ void TestList(CPickerDriver& d)
     d.Click(CPickerDriver::ID_OPEN);
     CHECK(d.WaitPickerClosed());
     CHECK_TEXT(d.BaseText(), B + "sub");
+
+    // A folder only highlighted in the list is not what "Open" takes.
+    if (!d.OpenPicker(g_strRoot)) return;
+    CHECK(d.ClickItem("sub", false));
+    CHECK_TEXT(d.FolderInView(), g_strRoot);
+    CHECK_TEXT(d.PathText(), B);
+    d.Click(CPickerDriver::ID_OPEN);
+    CHECK(d.WaitPickerClosed());
+    CHECK_TEXT(d.BaseText(), g_strRoot);
 
     // A place without a file-system path ("My Computer" chosen in "Look in"): the
     // box is empty, and "Open" returns the empty folder.
@@ -551,7 +560,8 @@ void TestList(CPickerDriver& d)
     CHECK(nComputer >= 0);
     if (nComputer < 0) return;
     d.ChooseEntry(CPickerDriver::ID_CMB2, nComputer);
-    CHECK_TEXT(d.FolderInView(), "");
+    // (The platform names the place by its parsing name, "::{...}", or not at all.)
+    CHECK(d.FolderInView().empty() || d.FolderInView().compare(0, 2, "::") == 0);
     CHECK_TEXT(d.PathText(), "");
     d.Key(VK_RETURN);   // an empty box is followed without a test
     ExpectNoBox(d, __LINE__);
