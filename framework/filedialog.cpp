@@ -102,15 +102,13 @@ CString CFileDialog::GetFolderPath() const
     LRESULT nLength = ::SendMessageA(::GetParent(m_hWnd), CDM_GETFOLDERPATH, MAX_PATH,
                                      reinterpret_cast<LPARAM>(strFolder.GetBuffer(MAX_PATH)));
     strFolder.ReleaseBuffer(nLength > 0 ? -1 : 0);
+    // A place without a file-system path (My Computer) has none to give; Wine answers
+    // with its parsing name, "::{...}", which no file-system path begins with.
+    if (strFolder.Left(2) == "::") strFolder.Empty();
     return strFolder;
 }
 
 void CFileDialog::HideControl(int nID)
 {
     ::SendMessageA(::GetParent(m_hWnd), CDM_HIDECONTROL, nID, 0);
-}
-
-void CFileDialog::SetControlText(int nID, LPCSTR lpszText)
-{
-    ::SendMessageA(::GetParent(m_hWnd), CDM_SETCONTROLTEXT, nID, reinterpret_cast<LPARAM>(lpszText));
 }

@@ -4,17 +4,7 @@
 BOOL CFileFind::FindFile(LPCSTR pstrName, DWORD)
 {
     Close();
-    CString strPattern(pstrName ? pstrName : "*.*");
-
-    // The root is everything up to the last separator of the pattern.
-    int nCut = -1;
-    for (int i = 0; i < strPattern.GetLength(); ++i) {
-        char ch = strPattern[i];
-        if (ch == '\\' || ch == '/' || ch == ':') nCut = i;
-    }
-    m_strRoot = strPattern.Left(nCut + 1);
-
-    m_hFind = ::FindFirstFileA(strPattern, &m_next);
+    m_hFind = ::FindFirstFileA(pstrName ? pstrName : "*.*", &m_next);
     if (m_hFind == INVALID_HANDLE_VALUE) return FALSE;
     m_bHaveNext = TRUE;
     return TRUE;
@@ -35,12 +25,4 @@ void CFileFind::Close()
     m_hFind = INVALID_HANDLE_VALUE;
     m_bHaveCurrent = FALSE;
     m_bHaveNext = FALSE;
-    m_strRoot.Empty();
-}
-
-BOOL CFileFind::IsDots() const
-{
-    if (!IsDirectory()) return FALSE;
-    const char* pszName = m_found.cFileName;
-    return (pszName[0] == '.' && pszName[1] == '\0') || (pszName[0] == '.' && pszName[1] == '.' && pszName[2] == '\0');
 }

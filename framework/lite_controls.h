@@ -1,12 +1,12 @@
 // lite_controls.h - window objects for the standard controls.
 //
 //   CEdit     an edit box: selection
-//   CButton   a push button, check box or radio button: check state, button style
-//   CStatic   a label or icon
+//   CButton   a push button or check box
+//   CStatic   a label
 //   CTabCtrl  a tab control ("SysTabControl32"): items and selection
 //
-// Each is a CWnd with a few inline wrappers of the control's messages; Create makes
-// the control as a child of pParentWnd and subclasses it. Their message maps are
+// Each is a CWnd with a few inline wrappers of the control's messages; Create (edit
+// boxes and buttons) makes the control as a child of pParentWnd and subclasses it. Their message maps are
 // CWnd's, so a derived class's map sits in front of the control's own procedure.
 #pragma once
 
@@ -37,10 +37,6 @@ public:
         SendMessage(EM_SETSEL, nStartChar, nEndChar);
         if (!bNoScroll) SendMessage(EM_SCROLLCARET);
     }
-    void ReplaceSel(LPCSTR lpszNewText, BOOL bCanUndo = FALSE)
-    {
-        SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(lpszNewText));
-    }
 };
 
 class CButton : public CWnd {
@@ -49,25 +45,13 @@ public:
     {
         return CWnd::Create("BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
     }
-    int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
-    void SetCheck(int nCheck) { SendMessage(BM_SETCHECK, nCheck); }
-    UINT GetButtonStyle() const { return GetStyle() & 0xFFFF; }
-    void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE) { SendMessage(BM_SETSTYLE, nStyle, bRedraw); }
 };
 
 class CStatic : public CWnd {
-public:
-    BOOL Create(LPCSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
-    {
-        return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
-    }
-    HICON SetIcon(HICON hIcon) { return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(hIcon))); }
-    HICON GetIcon() const { return reinterpret_cast<HICON>(SendMessage(STM_GETICON)); }
 };
 
 class CTabCtrl : public CWnd {
 public:
-    int GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
     int GetCurSel() const { return static_cast<int>(SendMessage(TCM_GETCURSEL)); }
     // Selects without notifying the parent; returns the previous selection.
     int SetCurSel(int nItem) { return static_cast<int>(SendMessage(TCM_SETCURSEL, nItem)); }

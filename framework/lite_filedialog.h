@@ -48,10 +48,8 @@ public:
     // While the dialog is open: the folder in view, without a trailing backslash
     // unless it is a root; empty for a place without a file-system path.
     CString GetFolderPath() const;
-    // While the dialog is open: hides a standard control of the dialog window, or
-    // sets its text.
+    // While the dialog is open: hides a standard control of the dialog window.
     void HideControl(int nID);
-    void SetControlText(int nID, LPCSTR lpszText);
 
     OPENFILENAMEA m_ofn;
 

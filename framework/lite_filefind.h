@@ -30,12 +30,7 @@ public:
 
     // Of the current entry.
     CString GetFileName() const { return m_bHaveCurrent ? CString(m_found.cFileName) : CString(); }
-    CString GetFilePath() const { return m_bHaveCurrent ? m_strRoot + m_found.cFileName : CString(); }
-    // The pattern's folder part with its separator ("C:\Data\" for "C:\Data\a*").
-    CString GetRoot() const { return m_strRoot; }
     BOOL MatchesMask(DWORD dwMask) const { return m_bHaveCurrent && (m_found.dwFileAttributes & dwMask) != 0; }
-    BOOL IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
-    BOOL IsDots() const;
 
 private:
     HANDLE m_hFind = INVALID_HANDLE_VALUE;
@@ -43,5 +38,4 @@ private:
     WIN32_FIND_DATAA m_next = {};   // the look-ahead
     BOOL m_bHaveCurrent = FALSE;
     BOOL m_bHaveNext = FALSE;
-    CString m_strRoot;
 };

@@ -30,7 +30,6 @@ public:
 
     // The bytes, closed by a NUL after GetLength() bytes.
     operator LPCSTR() const { return m_str.c_str(); }
-    LPCSTR GetString() const { return m_str.c_str(); }
 
     char GetAt(int nIndex) const { return m_str[Clamp(nIndex)]; }
     char operator[](int nIndex) const { return GetAt(nIndex); }
@@ -59,7 +58,6 @@ public:
     CString Left(int nCount) const { return Sub(0, nCount); }
     CString Mid(int nFirst) const { return Sub(nFirst, GetLength()); }
     CString Mid(int nFirst, int nCount) const { return Sub(nFirst, nCount); }
-    CString Right(int nCount) const;
 
     // Index of the first ch / sub at or after nStart, or -1; ReverseFind: the last ch.
     int Find(char ch, int nStart = 0) const;
@@ -71,7 +69,6 @@ public:
     int Replace(char chOld, char chNew);
     void MakeUpper();
     void MakeLower();
-    void Truncate(int nNewLength) { if (nNewLength >= 0 && nNewLength < GetLength()) m_str.resize(nNewLength); }
 
     // A writable buffer of at least nMinBufLength bytes plus a closing NUL; the
     // text is kept. ReleaseBuffer(-1) takes the length up to the first NUL.

@@ -75,8 +75,6 @@ LRESULT Call_key(CCmdTarget* p, WPARAM w, LPARAM l)
 template <class T, auto pmf>
 LRESULT Call_result(CCmdTarget* p, WPARAM, LPARAM) { return (LRESULT)(static_cast<T*>(p)->*pmf)(); }
 template <class T, auto pmf>
-LRESULT Call_l_w_l(CCmdTarget* p, WPARAM w, LPARAM l) { return (static_cast<T*>(p)->*pmf)(w, l); }
-template <class T, auto pmf>
 LRESULT Call_notify(CCmdTarget* p, WPARAM, LPARAM l)
 {
     LRESULT lResult = 0;
@@ -114,13 +112,9 @@ protected:                                                     \
 #define ON_CONTROL(code, id, memberFxn) \
     { WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), &afxlite::Call_v_v<ThisClass, &ThisClass::memberFxn> },
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
-#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
 // WM_NOTIFY: void memberFxn(NMHDR* pNMHDR, LRESULT* pResult).
 #define ON_NOTIFY(code, id, memberFxn) \
     { WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), &afxlite::Call_notify<ThisClass, &ThisClass::memberFxn> },
-// Any message: LRESULT memberFxn(WPARAM, LPARAM).
-#define ON_MESSAGE(message, memberFxn) \
-    { static_cast<UINT>(message), 0, 0, &afxlite::Call_l_w_l<ThisClass, &ThisClass::memberFxn> },
 // Window messages with their usual handler names and signatures.
 #define ON_WM_SYSCOMMAND() { WM_SYSCOMMAND, 0, 0, &afxlite::Call_v_u_l<ThisClass, &ThisClass::OnSysCommand> },
 #define ON_WM_PAINT() { WM_PAINT, 0, 0, &afxlite::Call_v_v<ThisClass, &ThisClass::OnPaint> },
@@ -165,18 +159,12 @@ public:
     BOOL Attach(HWND hWnd);                       // maps without subclassing
     HWND Detach();
     BOOL SubclassWindow(HWND hWnd);               // maps and routes the messages here
-    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
     HWND UnsubclassWindow();
 
-    // Creates a child or popup window and subclasses it; rect in the parent's client
+    // Creates a child window and subclasses it; rect in the parent's client
     // coordinates.
-    BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
-                  const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = NULL);
     BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                CWnd* pParentWnd, UINT nID)
-    {
-        return CreateEx(0, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, nID);
-    }
+                CWnd* pParentWnd, UINT nID);
     BOOL DestroyWindow() { return ::DestroyWindow(m_hWnd); }
 
     LRESULT SendMessage(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0) const { return ::SendMessageA(m_hWnd, nMessage, wParam, lParam); }
@@ -190,35 +178,26 @@ public:
     int GetWindowText(LPSTR lpszString, int nMaxCount) const { return ::GetWindowTextA(m_hWnd, lpszString, nMaxCount); }
     void GetWindowText(CString& rString) const;
     int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
-    void SetDlgItemText(int nID, LPCSTR lpszString) { ::SetDlgItemTextA(m_hWnd, nID, lpszString); }
-    int GetDlgItemText(int nID, CString& rString) const;
 
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-    BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
     BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
     CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
-    static CWnd* GetFocus() { return FromHandle(::GetFocus()); }
 
     void GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
     void GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
     void ScreenToClient(LPPOINT lpPoint) const { ::ScreenToClient(m_hWnd, lpPoint); }
     void ScreenToClient(LPRECT lpRect) const { ::MapWindowPoints(NULL, m_hWnd, reinterpret_cast<LPPOINT>(lpRect), 2); }
-    void ClientToScreen(LPPOINT lpPoint) const { ::ClientToScreen(m_hWnd, lpPoint); }
-    void ClientToScreen(LPRECT lpRect) const { ::MapWindowPoints(m_hWnd, NULL, reinterpret_cast<LPPOINT>(lpRect), 2); }
-    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE) { ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint); }
-    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE) { MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint); }
     // pWndInsertAfter NULL stands for HWND_TOP.
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
     {
         return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : HWND_TOP, x, y, cx, cy, nFlags);
     }
-    void CenterWindow(CWnd* pAlternateOwner = NULL);
+    // Centres the window over its owner, or over the screen's work area.
+    void CenterWindow();
     void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, NULL, bErase); }
-    void UpdateWindow() { ::UpdateWindow(m_hWnd); }
 
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
-    DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE)); }
     // nFlags, when not 0, go to SetWindowPos (with SWP_NOSIZE | SWP_NOMOVE |
     // SWP_NOZORDER | SWP_NOACTIVATE), for instance SWP_FRAMECHANGED.
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0) { return ModifyLong(GWL_STYLE, dwRemove, dwAdd, nFlags); }

@@ -17,13 +17,6 @@ CString CString::Sub(int nFirst, int nCount) const
     return str;
 }
 
-CString CString::Right(int nCount) const
-{
-    if (nCount <= 0) return CString();
-    if (nCount >= GetLength()) return *this;
-    return Sub(GetLength() - nCount, nCount);
-}
-
 int CString::Find(char ch, int nStart) const
 {
     if (nStart < 0 || nStart >= GetLength()) return -1;

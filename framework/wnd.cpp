@@ -150,11 +150,6 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
-{
-    return SubclassWindow(::GetDlgItem(pParent->m_hWnd, nID));
-}
-
 HWND CWnd::UnsubclassWindow()
 {
     // Only put the old procedure back while ours is the window's: someone who
@@ -167,13 +162,13 @@ HWND CWnd::UnsubclassWindow()
     return Detach();
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
-                    const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam)
+BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID)
 {
-    HWND hWnd = ::CreateWindowExA(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
+    HWND hWnd = ::CreateWindowExA(0, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
                                   rect.right - rect.left, rect.bottom - rect.top,
                                   pParentWnd ? pParentWnd->m_hWnd : NULL,
-                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), AfxGetInstanceHandle(), lpParam);
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), AfxGetInstanceHandle(), NULL);
     if (hWnd == NULL) return FALSE;
     if (!SubclassWindow(hWnd)) {
         ::DestroyWindow(hWnd);
@@ -191,20 +186,11 @@ void CWnd::GetWindowText(CString& rString) const
     rString.ReleaseBuffer(nGot > 0 ? nGot : 0);
 }
 
-int CWnd::GetDlgItemText(int nID, CString& rString) const
-{
-    rString.Empty();
-    HWND hItem = ::GetDlgItem(m_hWnd, nID);
-    if (hItem == NULL) return 0;
-    FromHandle(hItem)->GetWindowText(rString);
-    return rString.GetLength();
-}
-
-void CWnd::CenterWindow(CWnd* pAlternateOwner)
+void CWnd::CenterWindow()
 {
     RECT rcWnd, rcArea;
     ::GetWindowRect(m_hWnd, &rcWnd);
-    HWND hOwner = pAlternateOwner ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
+    HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
     if (hOwner != NULL && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner)) {
         ::GetWindowRect(hOwner, &rcArea);
     } else {

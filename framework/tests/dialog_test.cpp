@@ -67,10 +67,10 @@ TEST(Dialog, LoadsTheControlsAttachesMembersAndSavesBack)
         CString str;
         d.m_edit.GetWindowText(str);
         EXPECT_EQ(str, "loaded");
-        EXPECT_EQ(d.m_check.GetCheck(), BST_CHECKED);
+        EXPECT_EQ(d.m_check.SendMessage(BM_GETCHECK), BST_CHECKED);
         // Saving direction.
         d.m_edit.SetWindowText("typed");
-        d.m_check.SetCheck(BST_UNCHECKED);
+        d.m_check.SendMessage(BM_SETCHECK, BST_UNCHECKED);
         EXPECT_TRUE(d.UpdateData(TRUE));
         EXPECT_EQ(d.m_strText, "typed");
         EXPECT_EQ(d.m_bChecked, FALSE);

@@ -34,14 +34,11 @@ TEST(CString, SearchesAndCutsWithinItsLength)
     EXPECT_EQ(str.Left(2), "C:");
     EXPECT_EQ(str.Mid(3), "Data\\sub\\");
     EXPECT_EQ(str.Mid(3, 4), "Data");
-    EXPECT_EQ(str.Right(4), "sub\\");
     EXPECT_EQ(str.Left(99), str);
     EXPECT_EQ(str.Mid(99), "");
     EXPECT_EQ(str.Left(-1), "");
     EXPECT_EQ(str[0], 'C');
     EXPECT_EQ(str.GetAt(99), '\0');
-    str.Truncate(7);
-    EXPECT_EQ(str, "C:\\Data");
 }
 
 TEST(CString, ReplacingByNulKeepsTheLengthForFilterLists)

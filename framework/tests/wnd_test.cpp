@@ -20,6 +20,7 @@ LRESULT CALLBACK LoggingProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPa
         g_vecOriginal.push_back(std::to_string(nMessage) + ":" + std::to_string(wParam) + ":" + std::to_string(lParam));
         return 1000 + wParam;
     }
+    if (nMessage == WM_GETDLGCODE) return 1000;
     return DefWindowProcA(hWnd, nMessage, wParam, lParam);
 }
 
@@ -49,10 +50,10 @@ public:
         m_vecLog.push_back("notify " + std::to_string(pNMHDR->idFrom));
         *pResult = 42;
     }
-    LRESULT OnUser(WPARAM wParam, LPARAM lParam)
+    UINT OnGetDlgCode()
     {
-        m_vecLog.push_back("user");
-        return wParam + lParam;
+        m_vecLog.push_back("dlgcode");
+        return CWnd::OnGetDlgCode() + DLGC_WANTALLKEYS;  // the original's answer is 1000
     }
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     {
@@ -68,9 +69,9 @@ public:
 BEGIN_MESSAGE_MAP(CBaseWnd, CWnd)
     ON_COMMAND(100, OnSave)
     ON_COMMAND(101, OnBaseOnly)
-    ON_EN_CHANGE(102, OnChanged)
+    ON_CONTROL(EN_CHANGE, 102, OnChanged)
     ON_NOTIFY(TCN_SELCHANGE, 103, OnTabChange)
-    ON_MESSAGE(WM_USER + 7, OnUser)
+    ON_WM_GETDLGCODE()
     ON_WM_CHAR()
 END_MESSAGE_MAP()
 
@@ -136,7 +137,7 @@ TEST_F(RoutingTest, NotificationsMatchCodeAndSenderAndReturnTheHandlersResult)
 
 TEST_F(RoutingTest, WindowMessagesAndDefaultWithTheOriginalParameters)
 {
-    EXPECT_EQ(m_wnd.SendMessage(WM_USER + 7, 2, 3), 5);
+    EXPECT_EQ(m_wnd.SendMessage(WM_GETDLGCODE, 0, 0), 1000 + DLGC_WANTALLKEYS);
     EXPECT_EQ(m_wnd.SendMessage(WM_USER + 1, 4, 0), 1004);  // unmapped: the original procedure
     // WM_CHAR: the handler cracks repeat count and flags; its Default() hands the
     // original wParam and lParam on, also after a nested message.
