@@ -54,6 +54,6 @@ HINSTANCE AfxGetResourceHandle();
 // question mark for Yes/No and Yes/No/Cancel. nIDHelp is unused (no help file).
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 
-// There are no ActiveX controls to host: this does nothing and exists so that the
-// start-up reads as the program's own.
+// Enables the hosting of ActiveX controls in dialogs. This layer hosts none, so
+// there is nothing to enable.
 inline void AfxEnableControlContainer() {}
