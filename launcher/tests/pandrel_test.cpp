@@ -128,10 +128,10 @@ const int kCheckBoxes[] = { IDC_RENAME_FILES, IDC_RENAME_FOLDERS, IDC_SUPPRESS_O
 // Every control shows on its page and hides on the other one.
 void ExpectPage(const Pandrel& app, Page page)
 {
-    for (const ControlSpec& spec : kControls) {
-        if (spec.nID == -1) continue;
-        bool bVisible = spec.page == kBoth || spec.page == page;
-        EXPECT_EQ(IsWindowVisible(app.Item(spec.nID)) != 0, bVisible) << "control " << spec.nID;
+    for (const ControlSpec& expected : kControls) {
+        if (expected.nID == -1) continue;
+        bool bVisible = expected.page == kBoth || expected.page == page;
+        EXPECT_EQ(IsWindowVisible(app.Item(expected.nID)) != 0, bVisible) << "control " << expected.nID;
     }
 }
 
@@ -165,17 +165,17 @@ TEST(PandrelResources, MainDialogTemplateHoldsTheControlsInTheirOrder)
     ASSERT_EQ(dlg.vecItems.size(), 25u);
     for (size_t i = 0; i < dlg.vecItems.size(); ++i) {
         const TemplateItem& item = dlg.vecItems[i];
-        const ControlSpec& spec = kControls[i];
+        const ControlSpec& expected = kControls[i];
         SCOPED_TRACE("control #" + std::to_string(i + 1));
-        EXPECT_EQ(item.nID, spec.nID);
-        EXPECT_STRCASEEQ(item.strClass.c_str(), spec.pszClass);
-        EXPECT_EQ(item.strText, spec.pszText);
-        EXPECT_EQ(item.dwStyle, WS_CHILD | WS_VISIBLE | spec.dwStyle);
+        EXPECT_EQ(item.nID, expected.nID);
+        EXPECT_STRCASEEQ(item.strClass.c_str(), expected.pszClass);
+        EXPECT_EQ(item.strText, expected.pszText);
+        EXPECT_EQ(item.dwStyle, WS_CHILD | WS_VISIBLE | expected.dwStyle);
         EXPECT_EQ(item.dwExStyle, 0u);
-        EXPECT_EQ(item.x, spec.x);
-        EXPECT_EQ(item.y, spec.y);
-        EXPECT_EQ(item.cx, spec.cx);
-        EXPECT_EQ(item.cy, spec.cy);
+        EXPECT_EQ(item.x, expected.x);
+        EXPECT_EQ(item.y, expected.y);
+        EXPECT_EQ(item.cx, expected.cx);
+        EXPECT_EQ(item.cy, expected.cy);
     }
 }
 
@@ -288,22 +288,22 @@ TEST(PandrelDialog, OpensOnTheScriptPageWithEmptyFields)
     ASSERT_EQ(vecChildren.size(), 25u);
     for (size_t i = 0; i < vecChildren.size(); ++i) {
         HWND hCtrl = vecChildren[i];
-        const ControlSpec& spec = kControls[i];
+        const ControlSpec& expected = kControls[i];
         SCOPED_TRACE("control #" + std::to_string(i + 1));
-        EXPECT_EQ(GetDlgCtrlID(hCtrl), spec.nID);
-        EXPECT_STRCASEEQ(ClassOf(hCtrl).c_str(), spec.pszClass);
-        EXPECT_EQ(TextOf(hCtrl), spec.pszText);
+        EXPECT_EQ(GetDlgCtrlID(hCtrl), expected.nID);
+        EXPECT_STRCASEEQ(ClassOf(hCtrl).c_str(), expected.pszClass);
+        EXPECT_EQ(TextOf(hCtrl), expected.pszText);
         DWORD dwCtrl = StyleOf(hCtrl);
         EXPECT_TRUE(dwCtrl & WS_CHILD);
         // The edit control trades WS_BORDER for the sunken client edge as it is made.
-        DWORD dwExpected = spec.dwStyle;
-        if (spec.pszClass == std::string("Edit")) {
+        DWORD dwExpected = expected.dwStyle;
+        if (expected.pszClass == std::string("Edit")) {
             EXPECT_TRUE((dwCtrl & WS_BORDER) || (ExStyleOf(hCtrl) & WS_EX_CLIENTEDGE));
             dwExpected &= ~WS_BORDER;
             dwCtrl &= ~WS_BORDER;
         }
         // The tab control clips its siblings of its own accord.
-        if (spec.nID == IDC_MODE_TAB) dwCtrl &= ~WS_CLIPSIBLINGS;
+        if (expected.nID == IDC_MODE_TAB) dwCtrl &= ~WS_CLIPSIBLINGS;
         EXPECT_EQ(dwCtrl & ~(WS_CHILD | WS_VISIBLE), dwExpected);
     }
     ExpectPage(app, kScript);
