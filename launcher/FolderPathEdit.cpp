@@ -41,7 +41,6 @@ void CFolderPathEdit::Follow(const CString& strPath)
 // Returns whether one of those forms fits T (moved or not).
 BOOL CFolderPathEdit::FollowRule(const CString& T)
 {
-    int n = T.GetLength();
     if (T == "\\\\") return TRUE;
     if (T == "\\") {
         Follow(T);
@@ -51,7 +50,7 @@ BOOL CFolderPathEdit::FollowRule(const CString& T)
         if (GetDriveTypeA(T) >= DRIVE_REMOVABLE) Follow(T);
         return TRUE;
     }
-    if (n > 0 && EndsInBackslash(T)) {
+    if (EndsInBackslash(T)) {
         DWORD dwAttr = GetFileAttributesA(T);
         if (dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY)) Follow(T);
         return TRUE;
