@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark and prints the figures (see bench/README.md):
 #   1. the engine against RE2 and PCRE2-JIT (Google Benchmark, native, no sanitizers);
-#   2. instructions per byte of name searched, with callgrind;
+#   2. instructions per byte of name searched, with callgrind, and other searches
+#      over the engine's tables (bench_strategies) for the findings;
 #   3. kestrav.exe against the bare walk and the bare rename, under Wine, with
 #      the search cost of the walk's rules in the same 32-bit build.
-# Usage: tools/bench.sh [engine|callgrind|renamer]... (default: all three)
+# Usage: tools/bench.sh [engine|callgrind|strategies|renamer]... (default: all four)
 # Build root: build/bench (native/ and win32/ below it), or $KESTRAV_BENCH_BUILD.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,13 +13,13 @@ B="${KESTRAV_BENCH_BUILD:-$root/build/bench}"
 case "$B" in /*) ;; *) B="$root/$B" ;; esac
 jobs="$(nproc)"
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(engine callgrind renamer)
+[ ${#parts[@]} -gt 0 ] || parts=(engine callgrind strategies renamer)
 want() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
 
 # 1. Build: the native tree without the sanitizers, the win32 tree for kestrav.exe.
 cmake -S "$root" -B "$B/native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKESTRAV_SANITIZE=OFF -DKESTRAV_BENCH=ON >/dev/null
-cmake --build "$B/native" -j "$jobs" --target bench_engine bench_probe bench_tree >/dev/null
+cmake --build "$B/native" -j "$jobs" --target bench_engine bench_probe bench_tree bench_strategies >/dev/null
 if want renamer; then
   cmake -S "$root" -B "$B/win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
@@ -70,7 +71,14 @@ if want callgrind; then
   echo
 fi
 
-# 4. kestrav.exe against the bare programs, under Wine.
+# 4. Other searches over the engine's own tables, with the walk rules too.
+if want strategies; then
+  echo
+  echo "== strategies: ms per pass over the corpus (see bench/strategies.cpp)"
+  "$native/bench_strategies" "$root/bench/nomatch.rules"
+fi
+
+# 5. kestrav.exe against the bare programs, under Wine.
 if want renamer; then
   echo
   echo "== renamer under Wine: whole-process ratios"
