@@ -129,6 +129,13 @@ void TestLayout(CPickerDriver& d)
     CHECK(d.WaitPickerClosed());
     CHECK_TEXT(d.BaseText(), "");
 
+    // Enter on "Open" (the default button) presses it: the folder in view returns.
+    if (!d.OpenPicker(g_strRoot)) return;
+    d.Key(VK_TAB);
+    d.Key(VK_RETURN);
+    CHECK(d.WaitPickerClosed());
+    CHECK_TEXT(d.BaseText(), g_strRoot);
+
     // A base folder opens the picker there; Cancel keeps the box's text.
     if (!d.OpenPicker(g_strRoot)) return;
     CHECK_TEXT(d.PathText(), g_strRoot + "\\");
