@@ -37,7 +37,7 @@ BOOL PickerCreateFolder(const CString& strPath, const char* pszOther);
 
 class CExplorerDialogWnd : public CWnd {
 public:
-    virtual ~CExplorerDialogWnd();
+    ~CExplorerDialogWnd() override;
 
     // Moves the picker to strPath as if typed into its file-name box and OK pressed.
     void NavigateTo(const CString& strPath);

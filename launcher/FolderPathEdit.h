@@ -11,7 +11,7 @@
 
 class CFolderPathEdit : public CEdit {
 public:
-    virtual ~CFolderPathEdit();
+    ~CFolderPathEdit() override;
 
 protected:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);

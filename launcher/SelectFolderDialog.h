@@ -18,16 +18,16 @@ public:
     // text alive until DoModal returns. lpszExtraFilter, in the '|' form ending in
     // "||", follows the picker's own entry; NULL gives "All Files (*.*)".
     CSelectFolderDialog(LPCTSTR lpszInitialFolder, LPCTSTR lpszExtraFilter, CWnd* pParentWnd);
-    virtual ~CSelectFolderDialog();
+    ~CSelectFolderDialog() override;
 
     // The folder in view when the dialog ended, with its trailing backslash
     // (empty for a place without a file-system path).
     CString GetSelectedFolder() const;
 
 protected:
-    virtual BOOL OnFileNameOK();
-    virtual void OnInitDone();
-    virtual void OnFolderChange();
+    BOOL OnFileNameOK() override;
+    void OnInitDone() override;
+    void OnFolderChange() override;
 
 private:
     CString m_strFolder;
