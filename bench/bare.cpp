@@ -5,6 +5,9 @@
 //   bench_bare rename ROOT   the same walk, renaming every IMG_*.JPG file to
 //                            Photo_*.jpg with MoveFileExA, as the rename rules
 //                            of the benchmark do
+//   bench_bare rename-lines ROOT   the same renames, each with the line that
+//                            kestrav writes for a match on standard error (a
+//                            breakdown of kestrav's run, not the bare figure)
 //
 // The walk makes the calls that kestrav's walk makes: FindFirstFileA on the
 // folder followed by "*.*", FindNextFileA until it fails, FindClose, "." and
@@ -22,6 +25,7 @@ namespace
 long s_nFiles = 0;
 long s_nRenamed = 0;
 bool s_bRename = false;
+bool s_bLines = false;
 
 // IMG_nnnn.JPG becomes Photo_nnnn.jpg in its own folder.
 void RenameFile(const std::string& strFolder, const char* pName)
@@ -30,7 +34,14 @@ void RenameFile(const std::string& strFolder, const char* pName)
     if (nLen < 8 || std::strncmp(pName, "IMG_", 4) != 0 || std::strcmp(pName + nLen - 4, ".JPG") != 0)
         return;
     std::string strSource = strFolder + pName;
-    std::string strDest = strFolder + "Photo_" + std::string(pName + 4, nLen - 8) + ".jpg";
+    std::string strTarget = "Photo_" + std::string(pName + 4, nLen - 8) + ".jpg";
+    std::string strDest = strFolder + strTarget;
+    if (s_bLines)
+    {
+        // Unbuffered, in one write, as kestrav's match line.
+        std::string strLine = std::string("\n\"") + pName + "\" ==> \"" + strTarget + "\"";
+        std::fwrite(strLine.data(), 1, strLine.size(), stderr);
+    }
     if (MoveFileExA(strSource.c_str(), strDest.c_str(), MOVEFILE_WRITE_THROUGH))
         ++s_nRenamed;
 }
@@ -62,12 +73,15 @@ void Walk(const std::string& strFolder)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "walk") != 0 && std::strcmp(argv[1], "rename") != 0))
+    std::string strMode = argc == 3 ? argv[1] : "";
+    if (strMode != "walk" && strMode != "rename" && strMode != "rename-lines")
     {
-        std::fprintf(stderr, "usage: bench_bare walk|rename ROOT\\\n");
+        std::fprintf(stderr, "usage: bench_bare walk|rename|rename-lines ROOT\\\n");
         return 2;
     }
-    s_bRename = std::strcmp(argv[1], "rename") == 0;
+    s_bLines = strMode == "rename-lines";
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    s_bRename = strMode != "walk";
     Walk(argv[2]);
     if (s_bRename)
         std::printf("%ld file(s) renamed.\n", s_nRenamed);

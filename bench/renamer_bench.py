@@ -146,8 +146,10 @@ def rename_bench(opts, tmp):
     kestrav_argv = [opts.kestrav, win_path(script), "/F", "/R", "/Y", "/Q",
                     "/B:" + win_path(root, folder=True), "/U:" + win_path(undo)]
     bare_argv = [opts.bare, "rename", win_path(root, folder=True)]
-    # The breakdown: kestrav without the undo file.
+    # The breakdown: kestrav without the undo file, and the bare rename
+    # writing kestrav's match lines.
     no_undo_argv = kestrav_argv[:-1]
+    lines_argv = [opts.bare, "rename-lines", win_path(root, folder=True)]
     out, err = os.path.join(tmp, "out.txt"), os.path.join(tmp, "err.txt")
 
     def run(argv):
@@ -163,9 +165,10 @@ def rename_bench(opts, tmp):
 
     run(kestrav_argv)
     run(bare_argv)
-    kestrav, bare, no_undo = [], [], []
+    kestrav, bare, no_undo, echoed = [], [], [], []
     for _ in range(opts.runs):
         no_undo.append(run(no_undo_argv))
+        echoed.append(run(lines_argv))
         kestrav.append(run(kestrav_argv))
         with open(undo, "rb") as f:
             lines = f.read().split(b"\r\n")
@@ -175,6 +178,7 @@ def rename_bench(opts, tmp):
     ratio = report("Rename: 10,000 files in 1,000 folders with /U:, 10 rules",
                    kestrav, bare, 1.10)
     breakdown("kestrav without /U:", no_undo, bare)
+    breakdown("the bare rename writing kestrav's match lines", echoed, bare)
     return ratio
 
 
