@@ -165,14 +165,15 @@ void CPandrelDlg::OnSelchangeModeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult)
         m_stcFormat.ShowWindow(SW_SHOW);
         break;
     case 1:
-        m_editScript.ShowWindow(SW_HIDE);
-        m_stcScript.ShowWindow(SW_HIDE);
-        m_btnBrowseScript.ShowWindow(SW_HIDE);
-        m_stcFormat.ShowWindow(SW_HIDE);
+        // The search/replace page comes up before the script-file page goes.
         m_stcFind.ShowWindow(SW_SHOW);
         m_stcReplace.ShowWindow(SW_SHOW);
         m_editFind.ShowWindow(SW_SHOW);
         m_editReplace.ShowWindow(SW_SHOW);
+        m_editScript.ShowWindow(SW_HIDE);
+        m_stcScript.ShowWindow(SW_HIDE);
+        m_btnBrowseScript.ShowWindow(SW_HIDE);
+        m_stcFormat.ShowWindow(SW_HIDE);
         break;
     default:
         break;

@@ -350,6 +350,37 @@ TEST(PandrelDialog, TabsSwitchThePagesAndKeepTheirText)
     EXPECT_EQ(TextOf(app.Item(IDC_REPLACE_TEXT)), "photo.jpg");
 }
 
+TEST(PandrelDialog, PageSwitchShowsAndHidesInItsOrder)
+{
+    // A hook DLL in Pandrel logs each ShowWindow of a control (spy.cpp).
+    std::string strSpy = WinPath(Env("SPY_DLL"));
+    std::string strLog = strSpy.substr(0, strSpy.rfind('\\') + 1) + "spy.log";
+    HMODULE hSpy = LoadLibraryA(strSpy.c_str());
+    ASSERT_NE(hSpy, (HMODULE)NULL) << strSpy;
+    HOOKPROC pfnSpy = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hSpy, "SpyCallWndProc")));
+    ASSERT_NE(pfnSpy, (HOOKPROC)NULL);
+
+    Pandrel app;
+    ASSERT_TRUE(StartPandrel(app));
+    DeleteFileA(strLog.c_str());
+    HHOOK hHook = SetWindowsHookExA(WH_CALLWNDPROC, pfnSpy, hSpy, app.ThreadId());
+    ASSERT_NE(hHook, (HHOOK)NULL);
+    EXPECT_TRUE(app.ClickTab(IDC_MODE_TAB, 1));
+    EXPECT_TRUE(app.ClickTab(IDC_MODE_TAB, 0));
+    UnhookWindowsHookEx(hHook);
+    FreeLibrary(hSpy);
+
+    // To the search/replace page its controls come up first; back to the script-file
+    // page the search/replace controls go first.
+    std::ostringstream expected;
+    for (int nID : { IDC_FIND_LABEL, IDC_REPLACE_LABEL, IDC_FIND_EXPRESSION, IDC_REPLACE_TEXT }) expected << "show " << nID << "\n";
+    for (int nID : { IDC_SCRIPT_FILE, IDC_SCRIPT_LABEL, IDC_BROWSE_SCRIPT, IDC_FORMAT_LABEL }) expected << "hide " << nID << "\n";
+    for (int nID : { IDC_FIND_LABEL, IDC_REPLACE_LABEL, IDC_FIND_EXPRESSION, IDC_REPLACE_TEXT }) expected << "hide " << nID << "\n";
+    for (int nID : { IDC_SCRIPT_FILE, IDC_SCRIPT_LABEL, IDC_BROWSE_SCRIPT, IDC_FORMAT_LABEL }) expected << "show " << nID << "\n";
+    EXPECT_EQ(ReadFile(strLog), expected.str());
+    DeleteFileA(strLog.c_str());
+}
+
 namespace {
 
 // The about box is open: check it and end it with its OK button.
