@@ -650,11 +650,22 @@ namespace {
 // The open dialog of a Browse button: waits for it, types a path into its
 // file-name box (the edit box edt1, or the combo box cmb13 of the newer layout) and
 // presses Open, or presses Cancel when strPath is empty.
-bool AnswerFileDialog(const Pandrel& app, const std::string& strPath)
+bool AnswerFileDialog(const Pandrel& app, const std::string& strPath, const std::vector<std::string>& vecFilters)
 {
     HWND hDlg = app.WaitPopup();
     if (hDlg == NULL) return false;
     EXPECT_EQ(ClassOf(hDlg), "#32770");
+    // The file-type list (cmb1) holds the chooser's filters; the read-only box (chx1)
+    // shows, as the flags do not hide it.
+    HWND hTypes = GetDlgItem(hDlg, 1136);
+    std::vector<std::string> vecShown;
+    for (int i = 0; i < SendMessageA(hTypes, CB_GETCOUNT, 0, 0); ++i) {
+        WCHAR wsz[256] = L"";
+        SendMessageW(hTypes, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wsz));
+        vecShown.emplace_back(wsz, wsz + lstrlenW(wsz));
+    }
+    EXPECT_EQ(vecShown, vecFilters);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(hDlg, 1040)));
     if (strPath.empty()) {
         PostMessageA(GetDlgItem(hDlg, IDCANCEL), BM_CLICK, 0, 0);
     } else {
@@ -692,11 +703,13 @@ TEST(PandrelFileDialogs, ChosenPathReplacesTheBoxCancelKeepsIt)
         { IDC_BROWSE_UNDO, IDC_UNDO_FILE, g_strBed + "new undo.bat", g_strBed + "new undo.bat" },
     };
     WriteFile(g_strBed + "undo.bat", "@echo off\r\n");
+    const std::vector<std::string> vecScriptFilters = { "Script File (*.txt)", "All Files (*.*)" };
+    const std::vector<std::string> vecUndoFilters = { "Bat File (*.bat)", "All Files (*.*)" };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strTyped);
         app.Retype(c.nBox, "old text");
         app.Click(c.nButton);
-        ASSERT_TRUE(AnswerFileDialog(app, c.strTyped));
+        ASSERT_TRUE(AnswerFileDialog(app, c.strTyped, c.nButton == IDC_BROWSE_UNDO ? vecUndoFilters : vecScriptFilters));
         EXPECT_EQ(TextOf(app.Item(c.nBox)), c.strExpected);
     }
 }
