@@ -12,6 +12,8 @@
 // Tests: tests/nfa_test.cpp.
 #include "nfa.h"
 
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -352,11 +354,12 @@ NFAState* CompilerImpl::CopyFragment(NFAState* pFragment)
         nMoves += (long long)(pState->m_vecTransitions.size());
     Spend((long long)vecStates.size(), nMoves);
 
-    // 1. Copy the graph; 2. fresh ids, in the order of a walk from the start
-    // state, and register the copies.
+    // 1. Copy the graph; 2. fresh ids, in ascending order of the copies'
+    // addresses (the order of a set of states), and register the copies.
     NFAState* pCopy = pFragment->Clone();
     vecStates.clear();
     ReachableStates(pCopy, vecStates);
+    std::sort(vecStates.begin(), vecStates.end(), std::less<NFAState*>());
     for (NFAState* pState : vecStates)
     {
         pState->m_nId = NextId();

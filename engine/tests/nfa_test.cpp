@@ -130,6 +130,16 @@ TEST(Fragments, PoolAndIds)
     }
     EXPECT_EQ(setBefore, setAfter);
     EXPECT_EQ(nMoves, nMovesAfter);
+
+    // A copy's states take fresh ids in the order of the set of its states,
+    // also where paths through the fragment meet again.
+    impl.AddDefinition("$v=(a|b)c", 0);
+    int nFirst = impl.m_nNextId;
+    StateSet setCopy;
+    NFAState::CollectStateSet(impl.CopyFragment(impl.m_mapNames["$v"]), setCopy);
+    int nId = nFirst;
+    for (const NFAState* p : setCopy)
+        EXPECT_EQ(nId++, p->m_nId);
 }
 
 TEST(Fragments, CloneCopiesTheShape)
