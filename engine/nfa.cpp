@@ -187,16 +187,27 @@ void CompilerImpl::AppendMove(NFAState* pSource, const Transition& move, Fragmen
             std::make_pair(pSource, pSource->m_vecTransitions.size() - 1));
 }
 
+// The cached ends come in the order the operations made them; these two hand
+// them out as a walk over the state set would: by address, then move order.
 std::vector<NFAState*> CompilerImpl::AcceptingStates(NFAState* pFragment)
 {
-    return Ends(pFragment).vecAccepting;
+    std::vector<NFAState*> vecAccepting = Ends(pFragment).vecAccepting;
+    std::sort(vecAccepting.begin(), vecAccepting.end(), std::less<NFAState*>());
+    return vecAccepting;
 }
 
 std::vector<std::pair<NFAState*, Transition>>
 CompilerImpl::TransitionsToAccepting(NFAState* pFragment)
 {
+    std::vector<std::pair<NFAState*, size_t>> vecToAccepting = Ends(pFragment).vecToAccepting;
+    std::sort(vecToAccepting.begin(), vecToAccepting.end(),
+              [](const std::pair<NFAState*, size_t>& a, const std::pair<NFAState*, size_t>& b)
+              {
+                  return std::less<NFAState*>()(a.first, b.first) ||
+                         (a.first == b.first && a.second < b.second);
+              });
     std::vector<std::pair<NFAState*, Transition>> vecTrans;
-    for (const std::pair<NFAState*, size_t>& st : Ends(pFragment).vecToAccepting)
+    for (const std::pair<NFAState*, size_t>& st : vecToAccepting)
         vecTrans.push_back(std::make_pair(st.first, st.first->m_vecTransitions[st.second]));
     return vecTrans;
 }

@@ -93,9 +93,27 @@ TEST(Fragments, StartStateIsNeverALoopTarget)
         NFAState* pStart = impl.ParseExpression(pszPattern);
         StateSet setStates;
         NFAState::CollectStateSet(pStart, setStates);
+        std::vector<const NFAState*> vecAccepting, vecSources;
         for (const NFAState* pState : setStates)
+        {
+            if (pState->m_bAccepting)
+                vecAccepting.push_back(pState);
             for (const Transition& t : pState->m_vecTransitions)
+            {
                 EXPECT_NE(pStart, t.m_pTarget) << pszPattern;
+                if (t.m_pTarget->m_bAccepting)
+                    vecSources.push_back(pState);
+            }
+        }
+
+        // The fragment's ends come in the order of its state set.
+        std::vector<NFAState*> vecGot = impl.AcceptingStates(pStart);
+        EXPECT_EQ(vecAccepting, std::vector<const NFAState*>(vecGot.begin(), vecGot.end()))
+            << pszPattern;
+        std::vector<const NFAState*> vecGotSources;
+        for (const std::pair<NFAState*, Transition>& st : impl.TransitionsToAccepting(pStart))
+            vecGotSources.push_back(st.first);
+        EXPECT_EQ(vecSources, vecGotSources) << pszPattern;
     }
 }
 
