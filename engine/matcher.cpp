@@ -32,10 +32,21 @@ TARQ_Error TARQ_Matcher::Compile(std::string strExpr)
     defErr.m_nPosition = 0;
     try
     {
-        // 2. The new tables are complete before the old ones go.
+        // 2. The new tables are complete, with their prefilter, before the old ones go.
         DFAState* pStart = m_compiler.Compile(strExpr);
+        Prefilter prefilter;
+        try
+        {
+            prefilter = Prefilter::Analyse(pStart);
+        }
+        catch (...)
+        {
+            pStart->DeleteGraph();
+            throw;
+        }
         FreeDFA();
         m_pStart = pStart;
+        m_prefilter = prefilter;
     }
     catch (TARQ_Exception e)
     {

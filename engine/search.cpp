@@ -1,11 +1,15 @@
 // search.cpp - the table-driven search for leftmost-longest matches.
 //
 // One table lookup per byte; bytes that cannot begin a match are skipped with
-// one lookup each. Every walk stops at the terminating NUL at the latest, since
+// one lookup each, or found by the C library when one byte value alone begins
+// every match; a text that lacks a byte that every match holds is passed over
+// whole (see prefilter.h). Every walk stops at the terminating NUL at the latest, since
 // the tables send NUL to a stop state, and the search never starts an attempt
 // past it.
 // Tests: tests/search_test.cpp.
 #include "tarq.h"
+
+#include <cstring>
 
 #include "dfa.h"
 
@@ -60,18 +64,43 @@ bool TARQ_Matcher::Match(const char*& pCur, int& nMatchLen, bool& bEosFound)
     return bFound;
 }
 
+// With the end character NUL, a failed search ends on the NUL; so a text that
+// lacks a byte that every match holds ends there at once.
+bool TARQ_Matcher::LacksRequired() const
+{
+    if (m_cEos != '\0')
+        return false;
+    for (const char* pRequired = m_prefilter.m_szRequired; *pRequired != '\0'; ++pRequired)
+        if (std::strchr(m_pCursor, (unsigned char)*pRequired) == nullptr)
+            return true;
+    return false;
+}
+
 bool TARQ_Matcher::Search(const char*& pCur, int& nMatchLen, bool& bEosFound)
 {
-    // 1. Start at pCur.
+    // 1. Start at pCur; a text without a required byte fails on its NUL.
     SetInput(pCur);
     DFAState* const* aStartNext = m_pStart->m_pNext;
-    bool bFound;
-    for (;;)
+    bool bFound = false;
+    bool bAttempt = true;
+    if (LacksRequired())
     {
-        // 2. Skip the bytes that cannot begin a match (never the NUL).
+        m_pMatchStart = m_pCursor = m_pCursor + std::strlen(m_pCursor);
+        bAttempt = false;
+    }
+    while (bAttempt)
+    {
+        // 2. Skip the bytes that cannot begin a match (never the NUL); when one
+        // byte value alone can, the C library finds it.
         const unsigned char* p = (const unsigned char*)m_pCursor;
-        while (aStartNext[*p] == g_pDeadState)
-            ++p;
+        if (m_prefilter.m_bOneFirst)
+        {
+            const char* pFound = std::strchr((const char*)p, (unsigned char)m_prefilter.m_cFirst);
+            p = pFound != nullptr ? (const unsigned char*)pFound : p + std::strlen((const char*)p);
+        }
+        else
+            while (aStartNext[*p] == g_pDeadState)
+                ++p;
         m_pCursor = (const char*)p;
 
         // 3., 4. One attempt; a success ends the search.

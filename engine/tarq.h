@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compiler.h"
+#include "prefilter.h"
 
 struct DFAState;
 
@@ -58,6 +59,7 @@ private:
     void FreeDFA();
     void SetInput(const char* pInput);
     bool MatchAt();
+    bool LacksRequired() const;
 
     char m_cEos;
     const char* m_pBegin;
@@ -65,6 +67,7 @@ private:
     const char* m_pCursor;
     Compiler m_compiler;
     DFAState* m_pStart;
+    Prefilter m_prefilter; // what the search may skip, read off the tables of m_pStart
 };
 
 // The concrete matcher: numbers its definitions by itself.

@@ -1,0 +1,239 @@
+// The prefilter: what it reads off the tables, and the search with its fast
+// paths against a plain search over the same tables, for generated patterns
+// and names, with the end character NUL and others.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dfa.h"
+#include "helpers.h"
+#include "lexer.h"
+
+namespace
+{
+
+struct Outcome
+{
+    bool bFound;
+    long nCur; // offset of pCur after the search
+    int nMatchLen;
+    bool bEosFound;
+    bool operator==(const Outcome& o) const
+    {
+        return bFound == o.bFound && nCur == o.nCur && nMatchLen == o.nMatchLen &&
+               bEosFound == o.bEosFound;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o)
+{
+    return os << (o.bFound ? "found" : "none") << " cur=" << o.nCur << " len=" << o.nMatchLen
+              << " eos=" << o.bEosFound;
+}
+
+// The search without fast paths: skip with one lookup a byte, attempt, go on
+// at the next position until an attempt that began on the end character or
+// the NUL fails.
+Outcome PlainSearch(const DFAState* pStart, char cEos, const char* pText, const char* pCur)
+{
+    const unsigned char* p = (const unsigned char*)pCur;
+    for (;;)
+    {
+        while (pStart->m_pNext[*p] == g_pDeadState)
+            ++p;
+        const DFAState* pState = pStart;
+        const unsigned char* q = p;
+        const unsigned char* pLast = pState->m_bAccepting ? q : nullptr;
+        for (;;)
+        {
+            pState = pState->m_pNext[*q++];
+            if (pState->m_bStop)
+                break;
+            if (pState->m_bAccepting)
+                pLast = q;
+        }
+        --q;
+        bool bFound = true;
+        if (!pState->m_bAccepting)
+        {
+            if (pLast != nullptr)
+                q = pLast;
+            else
+                bFound = false;
+        }
+        if (bFound || *p == (unsigned char)cEos || *p == '\0')
+            return Outcome{bFound, long((const char*)q - pText), int(q - p),
+                           *q == (unsigned char)cEos};
+        ++p;
+    }
+}
+
+Outcome EngineSearch(TARQ_Regex& re, const char* pText, const char* pCur)
+{
+    int nLen = -1;
+    bool bEos = false;
+    bool bFound = re.Search(pCur, nLen, bEos);
+    return Outcome{bFound, long(pCur - pText), nLen, bEos};
+}
+
+// A random pattern over a few bytes, with classes, repeats, alternatives and
+// case folding; depth bounds the nesting.
+std::string RandomPattern(std::mt19937& rng, int nDepth)
+{
+    static const char* const s_apAtoms[] = {"a",     "b",    "c",     "0",    "1",     "\\.", ";",
+                                            "\\xE9", "[ab]", "[0-9]", "[^a]", "[^.;]", ".",   "A"};
+    std::string str;
+    int nParts = 1 + int(rng() % 3);
+    for (int i = 0; i < nParts; ++i)
+    {
+        if (nDepth > 0 && rng() % 4 == 0)
+        {
+            std::string strInner = RandomPattern(rng, nDepth - 1);
+            if (rng() % 2 == 0)
+                strInner += "|" + RandomPattern(rng, nDepth - 1);
+            str += "(" + strInner + ")";
+            if (rng() % 5 == 0)
+                str += "\\i";
+        }
+        else
+            str += s_apAtoms[rng() % (sizeof s_apAtoms / sizeof s_apAtoms[0])];
+        switch (rng() % 6)
+        {
+        case 0:
+            str += "*";
+            break;
+        case 1:
+            str += "+";
+            break;
+        case 2:
+            str += "?";
+            break;
+        default:
+            break;
+        }
+    }
+    return str;
+}
+
+// Names over the bytes of the patterns: the empty name, each byte alone, and
+// random names, some of which end on each byte.
+std::vector<std::string> MakeNames(std::mt19937& rng)
+{
+    static const char s_szBytes[] = "abc01.;\xE9xA";
+    std::vector<std::string> vecNames(1, std::string());
+    for (const char* p = s_szBytes; *p; ++p)
+        vecNames.push_back(std::string(1, *p));
+    for (int i = 0; i < 120; ++i)
+    {
+        std::string str;
+        int nLen = int(rng() % 12);
+        for (int j = 0; j < nLen; ++j)
+            str += s_szBytes[rng() % (sizeof s_szBytes - 1)];
+        vecNames.push_back(str);
+        vecNames.push_back(str + s_szBytes[i % (sizeof s_szBytes - 1)]);
+    }
+    return vecNames;
+}
+
+TEST(Prefilter, WhatTheTablesShow)
+{
+    struct Case
+    {
+        const char* pszPattern;
+        char cFirst;             // 0: more than one byte value begins a match
+        const char* pszRequired; // as a set
+    };
+    const Case aCases[] = {
+        {"abc", 'a', "bc"}, // the first byte is scanned for, not required
+        {"[0-9]+\\.jpg", 0, ".gjp"},
+        {"a|b", 0, ""},
+        {"(ab|ac)d", 'a', "d"},
+        {"x*", 0, ""}, // the start state accepts
+        {"(ab)?", 0, ""},
+        {"a.*b", 'a', "b"},
+        {"[ab]+c[ab]*", 0, "c"},
+        {"(C)\\i", 0, ""}, // C and c
+        {"(xy)+z|yz", 0, "yz"},
+        {"\\xE9+", '\xE9', ""},
+    };
+    for (const Case& c : aCases)
+    {
+        Compiler compiler('\0');
+        DFAState* pStart = compiler.Compile(c.pszPattern);
+        Prefilter prefilter = Prefilter::Analyse(pStart);
+        EXPECT_EQ(c.cFirst != 0, prefilter.m_bOneFirst) << c.pszPattern;
+        EXPECT_EQ(c.cFirst, prefilter.m_cFirst) << c.pszPattern;
+        std::string strRequired = prefilter.m_szRequired;
+        std::sort(strRequired.begin(), strRequired.end());
+        EXPECT_EQ(c.pszRequired, strRequired) << c.pszPattern;
+        pStart->DeleteGraph();
+    }
+}
+
+// Each compile that succeeds brings its own prefilter; one that fails keeps
+// both the tables and the prefilter in force.
+TEST(Prefilter, GoesWithTheTables)
+{
+    TARQ_Regex re('\0');
+    const char szText[] = "zqabcz";
+    ASSERT_EQ(TARQ_OK, re.Compile("q+").m_nStatus);
+    EXPECT_EQ((Outcome{true, 2, 1, false}), EngineSearch(re, szText, szText));
+    ASSERT_EQ(TARQ_OK, re.Compile("abc").m_nStatus);
+    EXPECT_EQ((Outcome{true, 5, 3, false}), EngineSearch(re, szText, szText));
+    ASSERT_EQ(TARQ_ERR_EXPR, re.Compile("(q").m_nStatus);
+    EXPECT_EQ((Outcome{true, 5, 3, false}), EngineSearch(re, szText, szText));
+    EXPECT_EQ((Outcome{false, 3, 0, true}), EngineSearch(re, "abz", "abz"));
+}
+
+// Every start offset of every name, for generated patterns and three end
+// characters. The names are exact heap copies, so a read past the NUL shows
+// under the sanitizers.
+TEST(Prefilter, SearchAgreesWithThePlainSearch)
+{
+    std::mt19937 rng(20261215);
+    std::vector<std::string> vecNames = MakeNames(rng);
+    int nCompiled = 0, nOneFirst = 0, nRequired = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        std::string strPattern = RandomPattern(rng, 2);
+        Compiler compiler('\0');
+        DFAState* pStart = nullptr;
+        try
+        {
+            pStart = compiler.Compile(strPattern);
+        }
+        catch (const TARQ_Exception&)
+        {
+            continue;
+        }
+        ++nCompiled;
+        Prefilter prefilter = Prefilter::Analyse(pStart);
+        nOneFirst += prefilter.m_bOneFirst;
+        nRequired += prefilter.m_szRequired[0] != '\0';
+        for (char cEos : {'\0', ';', 'a'})
+        {
+            TARQ_Regex re(cEos);
+            ASSERT_EQ(TARQ_OK, re.Compile(strPattern).m_nStatus) << strPattern;
+            for (const std::string& strName : vecNames)
+            {
+                std::vector<char> vecText(strName.begin(), strName.end());
+                vecText.push_back('\0');
+                const char* pText = vecText.data();
+                for (std::size_t nAt = 0; nAt < vecText.size(); ++nAt)
+                    ASSERT_EQ(PlainSearch(pStart, cEos, pText, pText + nAt),
+                              EngineSearch(re, pText, pText + nAt))
+                        << strPattern << " over \"" << strName << "\" at " << nAt << ", end "
+                        << int(cEos);
+            }
+        }
+        pStart->DeleteGraph();
+    }
+    EXPECT_GT(nCompiled, 200);
+    EXPECT_GT(nOneFirst, 20); // the fast paths were taken
+    EXPECT_GT(nRequired, 20);
+}
+
+} // namespace
