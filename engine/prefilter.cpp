@@ -48,16 +48,12 @@ Prefilter Prefilter::Analyse(const DFAState* pStart)
     Prefilter prefilter;
 
     // 1. The bytes that can begin a match.
-    int nFirst = 0;
+    std::string strFirst;
     for (int c = 1; c < 256; ++c)
         if (pStart->m_pNext[c] != g_pDeadState)
-        {
-            ++nFirst;
-            prefilter.m_cFirst = char(c);
-        }
-    prefilter.m_bOneFirst = nFirst == 1;
-    if (!prefilter.m_bOneFirst)
-        prefilter.m_cFirst = 0;
+            strFirst += char(c);
+    if (strFirst.size() < sizeof prefilter.m_szFirst)
+        std::memcpy(prefilter.m_szFirst, strFirst.c_str(), strFirst.size() + 1);
     if (pStart->m_bAccepting || pStart->m_bStop)
         return prefilter; // an empty match, or none at all: nothing is required
 
@@ -164,7 +160,7 @@ Prefilter Prefilter::Analyse(const DFAState* pStart)
         for (int c = 1; c < 256 && strRequired.size() < 4; ++c)
             if ((pReq[c / 32] >> (c % 32) & 1) != 0 &&
                 IsCommonInNames((unsigned char)c) == (nPass == 1) &&
-                !(prefilter.m_bOneFirst && char(c) == prefilter.m_cFirst))
+                !(strFirst.size() == 1 && char(c) == strFirst[0]))
                 strRequired += char(c);
     std::memcpy(prefilter.m_szRequired, strRequired.c_str(), strRequired.size() + 1);
     return prefilter;

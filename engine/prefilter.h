@@ -14,10 +14,10 @@ struct Prefilter
     // Reads the graph of pStart; the result stays valid as long as the graph.
     static Prefilter Analyse(const DFAState* pStart);
 
-    // Whether the start state sends every byte but m_cFirst and NUL to the
-    // dead state: the skip then stops only on m_cFirst or on the NUL.
-    bool m_bOneFirst = false;
-    char m_cFirst = 0;
+    // The byte values besides NUL that the start state does not send to the
+    // dead state, when there are one to three, NUL-terminated: the skip then
+    // stops only on one of them or on the NUL. Empty when more can.
+    char m_szFirst[4] = {0, 0, 0, 0};
     // Up to four bytes that lie in every match, NUL-terminated; a text that
     // lacks one of them has no match. Empty when the start state accepts.
     char m_szRequired[5] = {0, 0, 0, 0, 0};

@@ -93,11 +93,14 @@ bool TARQ_Matcher::Search(const char*& pCur, int& nMatchLen, bool& bEosFound)
         // 2. Skip the bytes that cannot begin a match (never the NUL); when one
         // byte value alone can, the C library finds it.
         const unsigned char* p = (const unsigned char*)m_pCursor;
-        if (m_prefilter.m_bOneFirst)
+        const char* pszFirst = m_prefilter.m_szFirst;
+        if (pszFirst[0] != '\0' && pszFirst[1] == '\0')
         {
-            const char* pFound = std::strchr((const char*)p, (unsigned char)m_prefilter.m_cFirst);
+            const char* pFound = std::strchr((const char*)p, (unsigned char)pszFirst[0]);
             p = pFound != nullptr ? (const unsigned char*)pFound : p + std::strlen((const char*)p);
         }
+        else if (pszFirst[0] != '\0')
+            p += std::strcspn((const char*)p, pszFirst);
         else
             while (aStartNext[*p] == g_pDeadState)
                 ++p;

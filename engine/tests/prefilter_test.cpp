@@ -143,29 +143,29 @@ TEST(Prefilter, WhatTheTablesShow)
     struct Case
     {
         const char* pszPattern;
-        char cFirst;             // 0: more than one byte value begins a match
+        const char* pszFirst;    // the one to three bytes that begin a match, or ""
         const char* pszRequired; // as a set
     };
     const Case aCases[] = {
-        {"abc", 'a', "bc"}, // the first byte is scanned for, not required
-        {"[0-9]+\\.jpg", 0, ".gjp"},
-        {"a|b", 0, ""},
-        {"(ab|ac)d", 'a', "d"},
-        {"x*", 0, ""}, // the start state accepts
-        {"(ab)?", 0, ""},
-        {"a.*b", 'a', "b"},
-        {"[ab]+c[ab]*", 0, "c"},
-        {"(C)\\i", 0, ""}, // C and c
-        {"(xy)+z|yz", 0, "yz"},
-        {"\\xE9+", '\xE9', ""},
+        {"abc", "a", "bc"},           // a lone first byte is scanned for, not required
+        {"[0-9]+\\.jpg", "", ".gjp"}, // ten first bytes
+        {"a|b", "ab", ""},
+        {"(ab|ac)d", "a", "d"},
+        {"x*", "", ""}, // the start state accepts
+        {"(ab)?", "", ""},
+        {"a.*b", "a", "b"},
+        {"[ab]+c[ab]*", "ab", "c"},
+        {"(C)\\i", "Cc", ""},
+        {"(xy)+z|yz", "xy", "yz"},
+        {"[a-d]x", "", "x"},
+        {"\\xE9+", "\xE9", ""},
     };
     for (const Case& c : aCases)
     {
         Compiler compiler('\0');
         DFAState* pStart = compiler.Compile(c.pszPattern);
         Prefilter prefilter = Prefilter::Analyse(pStart);
-        EXPECT_EQ(c.cFirst != 0, prefilter.m_bOneFirst) << c.pszPattern;
-        EXPECT_EQ(c.cFirst, prefilter.m_cFirst) << c.pszPattern;
+        EXPECT_STREQ(c.pszFirst, prefilter.m_szFirst) << c.pszPattern;
         std::string strRequired = prefilter.m_szRequired;
         std::sort(strRequired.begin(), strRequired.end());
         EXPECT_EQ(c.pszRequired, strRequired) << c.pszPattern;
@@ -195,7 +195,7 @@ TEST(Prefilter, SearchAgreesWithThePlainSearch)
 {
     std::mt19937 rng(20261215);
     std::vector<std::string> vecNames = MakeNames(rng);
-    int nCompiled = 0, nOneFirst = 0, nRequired = 0;
+    int nCompiled = 0, nFirst = 0, nRequired = 0;
     for (int i = 0; i < 300; ++i)
     {
         std::string strPattern = RandomPattern(rng, 2);
@@ -211,7 +211,7 @@ TEST(Prefilter, SearchAgreesWithThePlainSearch)
         }
         ++nCompiled;
         Prefilter prefilter = Prefilter::Analyse(pStart);
-        nOneFirst += prefilter.m_bOneFirst;
+        nFirst += prefilter.m_szFirst[0] != '\0';
         nRequired += prefilter.m_szRequired[0] != '\0';
         for (char cEos : {'\0', ';', 'a'})
         {
@@ -232,7 +232,7 @@ TEST(Prefilter, SearchAgreesWithThePlainSearch)
         pStart->DeleteGraph();
     }
     EXPECT_GT(nCompiled, 200);
-    EXPECT_GT(nOneFirst, 20); // the fast paths were taken
+    EXPECT_GT(nFirst, 20); // the fast paths were taken
     EXPECT_GT(nRequired, 20);
 }
 
