@@ -64,6 +64,15 @@ bool TARQ_Matcher::Match(const char*& pCur, int& nMatchLen, bool& bEosFound)
     return bFound;
 }
 
+// The C library's scans pay where they are vectorised, as glibc's are. Under
+// Wine, msvcrt's go byte by byte: there the table's skip is as fast, and only
+// rules that more than three byte values begin gain from the required bytes.
+#if defined(_WIN32)
+static const bool s_bLibraryScans = false;
+#else
+static const bool s_bLibraryScans = true;
+#endif
+
 // With the end character NUL, a failed search ends on the NUL; so a text that
 // lacks a byte that every match holds ends there at once.
 bool TARQ_Matcher::LacksRequired() const
@@ -83,7 +92,7 @@ bool TARQ_Matcher::Search(const char*& pCur, int& nMatchLen, bool& bEosFound)
     DFAState* const* aStartNext = m_pStart->m_pNext;
     bool bFound = false;
     bool bAttempt = true;
-    if (LacksRequired())
+    if ((s_bLibraryScans || m_prefilter.m_szFirst[0] == '\0') && LacksRequired())
     {
         m_pMatchStart = m_pCursor = m_pCursor + std::strlen(m_pCursor);
         bAttempt = false;
@@ -91,15 +100,15 @@ bool TARQ_Matcher::Search(const char*& pCur, int& nMatchLen, bool& bEosFound)
     while (bAttempt)
     {
         // 2. Skip the bytes that cannot begin a match (never the NUL); when one
-        // byte value alone can, the C library finds it.
+        // to three byte values can, the C library finds them.
         const unsigned char* p = (const unsigned char*)m_pCursor;
         const char* pszFirst = m_prefilter.m_szFirst;
-        if (pszFirst[0] != '\0' && pszFirst[1] == '\0')
+        if (s_bLibraryScans && pszFirst[0] != '\0' && pszFirst[1] == '\0')
         {
             const char* pFound = std::strchr((const char*)p, (unsigned char)pszFirst[0]);
             p = pFound != nullptr ? (const unsigned char*)pFound : p + std::strlen((const char*)p);
         }
-        else if (pszFirst[0] != '\0')
+        else if (s_bLibraryScans && pszFirst[0] != '\0')
             p += std::strcspn((const char*)p, pszFirst);
         else
             while (aStartNext[*p] == g_pDeadState)
