@@ -16,8 +16,8 @@ mkdir -p "$work"
   if [ ! -f "$WINEPREFIX/.picker-drives" ]; then
     [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
     wineserver -w
-    for spec in r:floppy s:network t:cdrom; do
-      letter="${spec%%:*}" type="${spec#*:}"
+    for drive in r:floppy s:network t:cdrom; do
+      letter="${drive%%:*}" type="${drive#*:}"
       mkdir -p "$work/drive_$letter"
       ln -sfn "$work/drive_$letter" "$WINEPREFIX/dosdevices/$letter:"
       wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1

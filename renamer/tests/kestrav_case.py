@@ -92,8 +92,8 @@ class KestravCase(winetest.WineTestCase):
         (self.tmp / name).write_bytes(data)
         return name
 
-    def tree(self, spec, under="t"):
-        make_tree(self.tmp / under, spec)
+    def tree(self, layout, under="t"):
+        make_tree(self.tmp / under, layout)
         return self.tmp / under
 
     def assertRun(self, result, out=None, err=None, code=None):

@@ -152,9 +152,9 @@ def _read(f):
     return os.pread(fd, os.fstat(fd).st_size, 0)
 
 
-def make_tree(root, spec):
-    """Builds the tree of spec (name -> bytes for a file, dict for a folder) under root."""
-    work = [(Path(root), spec)]
+def make_tree(root, layout):
+    """Builds the tree of layout (name -> bytes for a file, dict for a folder) under root."""
+    work = [(Path(root), layout)]
     while work:
         folder, entries = work.pop()
         folder.mkdir(parents=True, exist_ok=True)
