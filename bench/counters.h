@@ -3,7 +3,7 @@
 // in all, as the renamer counts (search again from the end of each match until
 // the search fails; a match of length 0 is counted and ends the name).
 //
-// Classes: MatchCounts, KestravCounter, Re2Counter, Pcre2Counter.
+// Classes: MatchCounts (with CountAll), KestravCounter, Re2Counter, Pcre2Counter.
 #ifndef KESTRAV_BENCH_COUNTERS_H
 #define KESTRAV_BENCH_COUNTERS_H
 
@@ -23,6 +23,20 @@ struct MatchCounts
     long m_nNames = 0;   // names with at least one match
     long m_nMatches = 0; // matches over all names
 };
+
+// The counts of one counter over a list of names.
+template <class Counter>
+MatchCounts CountAll(Counter& counter, const std::vector<std::string>& vecNames)
+{
+    MatchCounts counts;
+    for (const std::string& strName : vecNames)
+    {
+        int n = counter.CountName(strName);
+        counts.m_nNames += n > 0;
+        counts.m_nMatches += n;
+    }
+    return counts;
+}
 
 // Kestrav's engine, used as the renamer uses it: one TARQ_Regex per rule,
 // compiled once, Search from the name's start until it fails.
@@ -51,17 +65,9 @@ public:
         return nCount;
     }
 
-    MatchCounts Count(const std::vector<std::string>& vecNames)
-    {
-        MatchCounts counts;
-        for (const std::string& strName : vecNames)
-        {
-            int n = CountName(strName.c_str());
-            counts.m_nNames += n > 0;
-            counts.m_nMatches += n;
-        }
-        return counts;
-    }
+    int CountName(const std::string& strName) { return CountName(strName.c_str()); }
+
+    MatchCounts Count(const std::vector<std::string>& vecNames) { return CountAll(*this, vecNames); }
 
 private:
     TARQ_Regex m_regex;
@@ -101,17 +107,7 @@ public:
         return nCount;
     }
 
-    MatchCounts Count(const std::vector<std::string>& vecNames)
-    {
-        MatchCounts counts;
-        for (const std::string& strName : vecNames)
-        {
-            int n = CountName(strName);
-            counts.m_nNames += n > 0;
-            counts.m_nMatches += n;
-        }
-        return counts;
-    }
+    MatchCounts Count(const std::vector<std::string>& vecNames) { return CountAll(*this, vecNames); }
 
     const RE2& Re() const { return m_re; }
 
@@ -159,17 +155,7 @@ public:
         return nCount;
     }
 
-    MatchCounts Count(const std::vector<std::string>& vecNames)
-    {
-        MatchCounts counts;
-        for (const std::string& strName : vecNames)
-        {
-            int n = CountName(strName);
-            counts.m_nNames += n > 0;
-            counts.m_nMatches += n;
-        }
-        return counts;
-    }
+    MatchCounts Count(const std::vector<std::string>& vecNames) { return CountAll(*this, vecNames); }
 
 private:
     pcre2_code* m_pCode = nullptr;
