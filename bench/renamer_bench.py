@@ -196,15 +196,15 @@ def main():
     # persistent one takes its place.
     subprocess.run([WINE_RUN, "cmd", "/c", "exit"], stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "-p"], check=True)
+    subprocess.run([WINE_RUN, "--server", "-k"], stderr=subprocess.DEVNULL)
+    subprocess.run([WINE_RUN, "--server", "-p"], check=True)
     tmp = tempfile.mkdtemp(prefix="kestrav-bench-")
     try:
         walk = walk_bench(opts, tmp)
         rename = rename_bench(opts, tmp)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
-        subprocess.run(["wineserver", "-k"], stderr=subprocess.DEVNULL)
+        subprocess.run([WINE_RUN, "--server", "-k"], stderr=subprocess.DEVNULL)
     print("\nRenamer ratios: walk %.3f, rename %.3f (targets <= 1.10)" % (walk, rename))
 
 

@@ -5,8 +5,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   googletest libgtest-dev libbenchmark-dev libre2-dev libpcre2-dev
-  wine wine32:i386 xvfb x11-utils xdotool imagemagick
+  wine wine32:i386 wine64 xvfb x11-utils xdotool imagemagick
   valgrind python3 file
 )
 

@@ -7,29 +7,29 @@
 #   picker_drives.sh PICKER_TEST_EXE PANDREL_EXE WORK_DIR
 set -euo pipefail
 test_exe="$1" pandrel_exe="$2" work="$3"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all LANG=C LC_ALL=C WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$work/prefix"
+run="$(dirname "${BASH_SOURCE[0]}")/../../tools/wine-run"
 
 # 1. The prefix and its drives, once (a lock keeps parallel runs from racing).
 mkdir -p "$work"
 (
   flock 9
   if [ ! -f "$WINEPREFIX/.picker-drives" ]; then
-    [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
-    wineserver -w
+    "$run" cmd /c exit >/dev/null 2>&1 || true   # makes the prefix
     for drive in r:floppy s:network t:cdrom; do
       letter="${drive%%:*}" type="${drive#*:}"
       mkdir -p "$work/drive_$letter"
       ln -sfn "$work/drive_$letter" "$WINEPREFIX/dosdevices/$letter:"
-      wine reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
+      "$run" reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
     done
-    wineserver -k || true
-    wineserver -w || true
+    "$run" --server -k || true
+    "$run" --server -w || true
     touch "$WINEPREFIX/.picker-drives"
   fi
 ) 9>"$work/.lock"
 
 # 2. The checks; this prefix's wineserver ends with them.
 status=0
-wine "$test_exe" "Z:$pandrel_exe" drives || status=$?
-wineserver -k 2>/dev/null || true
+"$run" "$test_exe" "Z:$pandrel_exe" drives || status=$?
+"$run" --server -k 2>/dev/null || true
 exit $status

@@ -92,7 +92,7 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
     _ensure_prefix(env)
     if isinstance(sigint_when, (bytes, bytearray)):
         sigint_when = (bytes(sigint_when), 1)
-    argv = ["wine", str(program)] + [a if isinstance(a, (str, bytes)) else str(a) for a in args]
+    argv = [str(WINE_RUN), str(program)] + [a if isinstance(a, (str, bytes)) else str(a) for a in args]
     use_pty = console or keys is not None
     with tempfile.TemporaryFile() as fout, tempfile.TemporaryFile() as ferr:
         master = slave = None
