@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Demo: sets up, builds, and runs kestrav.exe under Wine on a small sample tree
 # with a rule script and an undo file; then runs the undo batch with Wine's cmd.
+# It runs the 32-bit kestrav.exe where this machine runs 32-bit code, and the 64-bit
+# build of the same sources otherwise (or with KESTRAV_NO_WIN32=1).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 B="${KESTRAV_BUILD:-$root/build}"
@@ -10,7 +12,16 @@ dist="${KESTRAV_DIST:-$root/dist}"
 bash "$root/tools/setup.sh"
 bash "$root/tools/build.sh"
 
-export WINEPREFIX="${WINEPREFIX:-$B/win32/wineprefix}"
+KESTRAV_WINE_BITS="$("$root/tools/wine-run" --bits)"
+export KESTRAV_WINE_BITS
+if [ "$KESTRAV_WINE_BITS" = 32 ]; then
+  tree=win32 exe="$dist/kestrav.exe"
+  echo "== the 32-bit kestrav.exe"
+else
+  tree=win64 exe="$dist/x64/kestrav.exe"
+  echo "== this machine runs no 32-bit code: the 64-bit build of kestrav.exe (dist/x64)"
+fi
+export WINEPREFIX="${WINEPREFIX:-$B/$tree/wineprefix}"
 wine_run() { "$root/tools/wine-run" "$@"; }
 
 work="$(mktemp -d)"
@@ -39,7 +50,7 @@ show_tree
 
 echo
 echo "== wine kestrav.exe ..\\rules.txt /R /F /Y /U:..\\undo.bat   (in photos)"
-(cd "$work/photos" && wine_run "$dist/kestrav.exe" '..\rules.txt' /R /F /Y '/U:..\undo.bat' </dev/null 2>&1 | tr -d '\r')
+(cd "$work/photos" && wine_run "$exe" '..\rules.txt' /R /F /Y '/U:..\undo.bat' </dev/null 2>&1 | tr -d '\r')
 
 echo
 echo "== the tree after"
