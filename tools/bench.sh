@@ -4,9 +4,10 @@
 #   2. instructions per byte of name searched, with callgrind, and other searches
 #      over the engine's tables (bench_strategies) for the findings;
 #   3. kestrav.exe against the bare walk and the bare rename, under Wine, with
-#      the search cost of the walk's rules in the same 32-bit build.
+#      the search cost of the walk's rules in the same build: the 32-bit one where
+#      this machine runs 32-bit code, the 64-bit one otherwise (or KESTRAV_NO_WIN32=1).
 # Usage: tools/bench.sh [engine|callgrind|strategies|renamer]... (default: all four)
-# Build root: build/bench (native/ and win32/ below it), or $KESTRAV_BENCH_BUILD.
+# Build root: build/bench (native/ and win32/ or win64/ below it), or $KESTRAV_BENCH_BUILD.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 B="${KESTRAV_BENCH_BUILD:-$root/build/bench}"
@@ -16,15 +17,19 @@ parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=(engine callgrind strategies renamer)
 want() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
 
-# 1. Build: the native tree without the sanitizers, the win32 tree for kestrav.exe.
+# 1. Build: the native tree without the sanitizers, a Windows tree for kestrav.exe.
 cmake -S "$root" -B "$B/native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKESTRAV_SANITIZE=OFF -DKESTRAV_BENCH=ON >/dev/null
 cmake --build "$B/native" -j "$jobs" --target bench_engine bench_probe bench_tree bench_strategies >/dev/null
 if want renamer; then
-  cmake -S "$root" -B "$B/win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-    -DKESTRAV_DIST_DIR="$B/dist" >/dev/null
-  cmake --build "$B/win32" -j "$jobs" --target kestrav bench_bare bench_search >/dev/null
+  KESTRAV_WINE_BITS="$("$root/tools/wine-run" --bits)"
+  export KESTRAV_WINE_BITS
+  if [ "$KESTRAV_WINE_BITS" = 32 ]; then tree=win32 arch=i686; else tree=win64 arch=x86_64; fi
+  win="$B/$tree"
+  cmake -S "$root" -B "$win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" \
+    -DKESTRAV_DIST_DIR="$B/dist-$tree" >/dev/null
+  cmake --build "$win" -j "$jobs" --target kestrav bench_bare bench_search >/dev/null
 fi
 native="$B/native/bench"
 
@@ -82,11 +87,10 @@ fi
 if want renamer; then
   echo
   echo "== renamer under Wine: whole-process ratios"
-  export WINEPREFIX="$B/win32/wineprefix" WINEDEBUG=-all LANG=C LC_ALL=C
-  export WINEDLLOVERRIDES="mscoree,mshtml="
-  echo "-- the twenty walk rules alone, in kestrav's 32-bit build (bench_search)"
-  "$root/tools/wine-run" "$B/win32/bench_search.exe" "Z:${root//\//\\}\\bench\\nomatch.rules"
+  export WINEPREFIX="$win/wineprefix"
+  echo "-- the twenty walk rules alone, in kestrav's $KESTRAV_WINE_BITS-bit build (bench_search)"
+  "$root/tools/wine-run" "$win/bench_search.exe" "Z:${root//\//\\}\\bench\\nomatch.rules"
   echo
-  /usr/bin/python3 -u "$root/bench/renamer_bench.py" "$B/win32/renamer/kestrav.exe" \
-    "$B/win32/bench_bare.exe" "$native/bench_tree" --runs "${KESTRAV_BENCH_RUNS:-9}"
+  /usr/bin/python3 -u "$root/bench/renamer_bench.py" "$win/renamer/kestrav.exe" \
+    "$win/bench_bare.exe" "$native/bench_tree" --runs "${KESTRAV_BENCH_RUNS:-9}"
 fi
