@@ -16,6 +16,7 @@
 #include "prompts.h"
 #include "rules.h"
 #include "undo.h"
+#include "walk.h"
 
 int g_nRenamed = 0;
 
@@ -33,6 +34,22 @@ bool IsPlainName(const std::string& strTarget)
     if (strTarget.empty() || strTarget == "." || strTarget == "..")
         return false;
     return strTarget.find_first_of("\\/:") == std::string::npos;
+}
+
+// Whether the path, made absolute, is shorter than MAX_PATH characters.
+bool FitsMaxPath(const std::string& strPath)
+{
+    char szFull[MAX_PATH];
+    DWORD nLength = GetFullPathNameA(strPath.c_str(), MAX_PATH, szFull, nullptr);
+    return nLength > 0 && nLength < MAX_PATH;
+}
+
+// Whether the move may be attempted.
+bool CanMove(const char* pszName, const std::string& strTarget, const std::string& source,
+             const std::string& dest)
+{
+    return IsPlainName(strTarget) && !EndsInDotOrBlank(pszName) && FitsMaxPath(source) &&
+           FitsMaxPath(dest);
 }
 
 } // namespace
@@ -64,6 +81,7 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
     // 4. The match line, left open for the question or an error; each line
     //    goes out in one write.
     std::cerr << std::string("\n\"") + pszName + "\"" + kArrow + "\"" + strTarget + "\"";
+    g_bErrLineOpen = true;
 
     // 5. The question, unless /Y; N skips the rename.
     bool bGo = g_bNoPrompt || AskYesNo(kQuestion);
@@ -75,7 +93,7 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
         bool bMoved = false;
         {
             UndoLock lock;
-            if (IsPlainName(strTarget) && MovePath(source.c_str(), dest.c_str()))
+            if (CanMove(pszName, strTarget, source, dest) && MovePath(source.c_str(), dest.c_str()))
             {
                 AddUndoRecord(dest.c_str(), strTarget.c_str(), source.c_str(), pszName);
                 ++g_nRenamed;
@@ -86,6 +104,7 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
         {
             std::cerr << std::string(kFailed1) + "\"" + pszName + "\"" + kFailed2 + "\"" +
                              strTarget + "\"\n";
+            g_bErrLineOpen = false;
         }
     }
 

@@ -2,8 +2,9 @@
 //
 // A folder's whole subtree is handled before the folder itself is offered, so
 // a folder renamed after its contents leaves their paths valid until then.
-// Sub-folders are walked by recursion, one level per folder of the tree: its
-// depth is bounded by the platform's path length.
+// A folder whose name ends in a dot or a blank is not entered: its path names
+// another folder. Sub-folders are walked by recursion, one level per folder of
+// the tree: its depth is bounded by the platform's path length.
 #include "walk.h"
 
 #include <windows.h>
@@ -33,6 +34,12 @@ bool HasPrefix(const char* pszPath, const char* pszPrefix)
 }
 
 } // namespace
+
+bool EndsInDotOrBlank(const char* pszName)
+{
+    size_t nLength = std::strlen(pszName);
+    return nLength > 0 && (pszName[nLength - 1] == '.' || pszName[nLength - 1] == ' ');
+}
 
 bool IsSystemFolder(const char* pszPath)
 {
@@ -89,7 +96,7 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
         }
         if (ffd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         {
-            if (bRecurse)
+            if (bRecurse && !EndsInDotOrBlank(pszName))
             {
                 std::ostringstream sout2;
                 sout2 << pszFolder << pszName << "\\";

@@ -15,3 +15,7 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
 
 // Whether the path begins with the Windows folder or the system folder.
 bool IsSystemFolder(const char* pszPath);
+
+// Whether the name ends in a dot or a blank: the platform's path rules drop
+// those before a call acts, so a path built on it names another entry.
+bool EndsInDotOrBlank(const char* pszName);
