@@ -18,13 +18,24 @@ const int kExtendedLead = 0xE0;
 
 } // namespace
 
+std::atomic<bool> g_bErrLineOpen(false);
+
+void EndOpenLine()
+{
+    if (g_bErrLineOpen.exchange(false))
+        std::cerr << std::endl;
+}
+
 bool AskYesNo(const char* pszPrompt)
 {
     for (;;)
     {
         // 1. The prompt, if any, without an end of line.
         if (pszPrompt)
+        {
             std::cerr << pszPrompt;
+            g_bErrLineOpen = true;
+        }
 
         // 2. One key with echo; an extended key's second code stands for it.
         int nKey = _getche();
@@ -35,6 +46,7 @@ bool AskYesNo(const char* pszPrompt)
         if (nKey >= 'a' && nKey <= 'z')
             nKey = std::toupper(nKey);
         std::cerr << std::endl;
+        g_bErrLineOpen = false;
 
         // 4. No console, or its input has ended: nothing can answer, so N.
         if (nKey == EOF)

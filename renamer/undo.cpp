@@ -12,6 +12,8 @@
 #include <iostream>
 #include <vector>
 
+#include "prompts.h"
+
 // Constructed after the option strings, destroyed before them.
 std::ofstream g_ofsUndo;
 UndoList g_listUndo;
@@ -144,7 +146,10 @@ void WriteUndoBatch(std::ostream& os)
     // 3. The closing pause.
     os << kPause << std::endl;
 
-    // 4. The records that the batch cannot restore.
+    // 4. The records that the batch cannot restore, from a line of their own:
+    //    with /Y the last match line is still open.
+    if (!vecLost.empty())
+        EndOpenLine();
     for (const UndoRecord* pRecord : vecLost)
     {
         std::cerr << kCannotRestore1 << "\"" << pRecord->m_strNewName << "\"" << kCannotRestore2
