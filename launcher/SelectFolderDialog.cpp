@@ -53,12 +53,14 @@ void CSelectFolderDialog::OnInitDone()
     // 3. The picker's commands go through m_wndExplorer from now on.
     m_wndExplorer.SubclassWindow(pPicker->m_hWnd);
 
-    // 4. The path box, in edt1's place, font and tab position.
+    // 4. The path box, in edt1's place, font and tab position. It scrolls sideways:
+    // without that the control takes no character past its width.
     CWnd* pEdt1 = m_wndExplorer.GetDlgItem(kEdt1);
     RECT rc;
     pEdt1->GetWindowRect(&rc);
     m_wndExplorer.ScreenToClient(&rc);
-    m_editPath.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, rc, &m_wndExplorer, IDC_FOLDER_PATH);
+    m_editPath.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, rc, &m_wndExplorer,
+                      IDC_FOLDER_PATH);
     if (m_ofn.lpstrInitialDir) m_editPath.SetWindowText(m_ofn.lpstrInitialDir);
     m_editPath.SetFont(pEdt1->GetFont(), TRUE);
     m_editPath.ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED);

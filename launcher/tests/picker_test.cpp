@@ -95,8 +95,7 @@ void TestLayout(CPickerDriver& d)
 
     // Styles and fonts.
     LONG nStyle = GetWindowLongA(hPath, GWL_STYLE);
-    CHECK_NUM(nStyle & 0xFFFF0000, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-    CHECK_NUM(nStyle & (ES_AUTOHSCROLL | ES_MULTILINE), 0);
+    CHECK_NUM(nStyle, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL);
     CHECK(GetWindowLongA(hPath, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     CHECK(SendMessageA(hPath, WM_GETFONT, 0, 0) == SendMessageA(hEdt1, WM_GETFONT, 0, 0));
     nStyle = GetWindowLongA(hOpen, GWL_STYLE);
@@ -158,6 +157,9 @@ void TestFollow(CPickerDriver& d)
     MakeFolder(B + "Two2");
     MakeFolder(B + "data\\inner");
     MakeFolder(B + "a b");
+    const std::string strDeep =
+        B + "a first level of folders\\and a second level of folders\\and a third level\\deep";
+    MakeFolder(strDeep);
     if (!d.OpenPicker(g_strRoot)) return;
     Shot("opened");
 
@@ -191,6 +193,30 @@ void TestFollow(CPickerDriver& d)
     d.SetPath(B);
     d.Type("Wi");
     Shot("completed");
+
+    // A path far longer than the box, typed into the empty box one character at a
+    // time: after every character the typed text stands unchanged, anything after
+    // it is the selected completion, and the last name completes as in a short path.
+    const std::string strLong = strDeep + "\\";
+    d.SetPath("");
+    for (size_t i = 1; i <= strLong.size(); ++i) {
+        d.Type(strLong.substr(i - 1, 1));
+        std::string strTyped = strLong.substr(0, i), strText = d.PathText();
+        DWORD dwSel = d.PathSel();
+        bool bKept = strText.compare(0, i, strTyped) == 0 && LOWORD(dwSel) == (int)i &&
+                     HIWORD(dwSel) == (int)strText.size();
+        CheckTrue(bKept, ("typed " + Shown(strTyped) + ", the box " + Shown(strText)).c_str(), __LINE__);
+        if (!bKept) break;
+        if (i == strLong.size() - 3) {   // «...\de»
+            CHECK_TEXT(strText, strDeep);
+            CHECK_TEXT(strText.substr(LOWORD(dwSel)), "ep");
+        }
+    }
+    CHECK_TEXT(d.PathText(), strLong);
+    CHECK_TEXT(d.FolderInView(), strDeep);
+    CHECK(d.Focus() == d.Path());
+    // The box has scrolled: its first character lies left of its edge.
+    CHECK((short)LOWORD(SendMessageA(d.Path(), EM_POSFROMCHAR, 0, 0)) < 0);
 
     // Backspace never completes; neither does a character typed before the end.
     d.SetPath(B + "Windows");
