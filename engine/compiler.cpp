@@ -19,11 +19,11 @@ DFAState* Compiler::Compile(std::string strExpr)
     // 1. The automaton of the whole expression; a syntax error leaves at once.
     NFAState* pStart = m_pImpl->ParseExpression(strExpr);
 
-    // 2. The state-set table over alphabet classes.
-    StateSetTable table(pStart);
+    // 2. The state-set table over alphabet classes, on the parse's budget.
+    StateSetTable table(pStart, &m_pImpl->m_budget);
 
     // 3., 4. The linked tables, owned by the caller.
-    NDFAToDFA ndfaToDfa(&table, m_pImpl->m_cEos);
+    NDFAToDFA ndfaToDfa(&table, m_pImpl->m_cEos, &m_pImpl->m_budget);
     DFAState* pResult = ndfaToDfa.Convert();
 
     // 5. The table goes with this call.

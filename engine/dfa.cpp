@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "budget.h"
 #include "subset.h"
 
 DFAState::DFAState(int nRule, bool bStop) : m_nRule(nRule), m_bStop(bStop), m_bAccepting(false)
@@ -65,35 +66,41 @@ void DFAState::DeleteGraph()
             delete pState;
 }
 
-NDFAToDFA::NDFAToDFA(StateSetTable* pTable, char cEos) : m_pTable(pTable), m_cEos(cEos) {}
+NDFAToDFA::NDFAToDFA(StateSetTable* pTable, char cEos, Budget* pBudget)
+    : m_pTable(pTable), m_cEos(cEos), m_pBudget(pBudget)
+{
+}
 
 DFAState* NDFAToDFA::Convert()
 {
     StateSet startStateSet;
     startStateSet.insert(m_pTable->m_pStart);
-    std::map<StateSet, DFAState*> mapStateSetDFAState;
-    if (m_pTable->m_mapTrans.find(startStateSet) == m_pTable->m_mapTrans.end())
+    std::unordered_map<const StateSet*, DFAState*> mapStateSetDFAState;
+    std::map<StateSet, std::vector<const StateSet*>>::const_iterator itStart =
+        m_pTable->m_mapTrans.find(startStateSet);
+    if (itStart == m_pTable->m_mapTrans.end())
         return nullptr;
-    return BuildState(startStateSet, mapStateSetDFAState);
+    return BuildState(itStart->first, mapStateSetDFAState);
 }
 
 // Builds the table state for stateSet and every state reachable from it: first
 // one state for each reached non-empty set (the memo closes the loops), then
-// their moves.
-DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
-                                std::map<StateSet, DFAState*>& mapStateSetDFAState)
+// their moves. The rows name their targets by their row keys, so the memo
+// goes by those keys' addresses.
+DFAState* NDFAToDFA::BuildState(
+    const StateSet& stateSet, std::unordered_map<const StateSet*, DFAState*>& mapStateSetDFAState)
 {
-    std::map<StateSet, DFAState*>::iterator itFound = mapStateSetDFAState.find(stateSet);
+    std::unordered_map<const StateSet*, DFAState*>::iterator itFound =
+        mapStateSetDFAState.find(&stateSet);
     if (itFound != mapStateSetDFAState.end())
         return itFound->second;
 
-    // 1., 2. A new table state for each set reached through non-empty targets;
-    // each row comes with its target states, looked up once.
+    // 1., 2. A new table state for each set reached through non-empty targets.
     struct Pending
     {
         DFAState* d;
         const StateSet* pSet;
-        const std::vector<StateSet>* pRow;
+        const std::vector<const StateSet*>* pRow;
     };
     std::vector<Pending> vecNew;
     std::vector<const StateSet*> vecWork(1, &stateSet);
@@ -101,29 +108,30 @@ DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
     {
         const StateSet* pSet = vecWork.back();
         vecWork.pop_back();
-        std::map<StateSet, DFAState*>::iterator itMemo = mapStateSetDFAState.lower_bound(*pSet);
-        if (itMemo != mapStateSetDFAState.end() && !(*pSet < itMemo->first))
+        if (mapStateSetDFAState.find(pSet) != mapStateSetDFAState.end())
             continue;
+        if (m_pBudget != nullptr)
+            m_pBudget->Work(256 + (long long)m_pTable->m_vecClasses.size());
         DFAState* d = new DFAState(RULE_NONE, false);
-        itMemo = mapStateSetDFAState.emplace_hint(itMemo, *pSet, d);
+        mapStateSetDFAState.emplace(pSet, d);
         // 3. Every set that reaches this step has a row.
-        const std::vector<StateSet>& row = m_pTable->m_mapTrans.find(*pSet)->second;
-        vecNew.push_back(Pending{d, &itMemo->first, &row});
-        for (const StateSet& target : row)
-            if (!target.empty())
-                vecWork.push_back(&target);
+        const std::vector<const StateSet*>& row = m_pTable->m_mapTrans.find(*pSet)->second;
+        vecNew.push_back(Pending{d, pSet, &row});
+        for (const StateSet* pTarget : row)
+            if (!pTarget->empty())
+                vecWork.push_back(pTarget);
     }
 
     const std::vector<CharSet>& vecClasses = m_pTable->m_vecClasses;
     for (const Pending& pending : vecNew)
     {
         DFAState* d = pending.d;
-        const std::vector<StateSet>& row = *pending.pRow;
+        const std::vector<const StateSet*>& row = *pending.pRow;
 
         // 4. Each class with a non-empty target leads its bytes there.
         for (size_t i = 0; i < vecClasses.size(); ++i)
         {
-            if (row[i].empty())
+            if (row[i]->empty())
                 continue;
             DFAState* t = mapStateSetDFAState.find(row[i])->second;
             for (int c = vecClasses[i].First(); c < 256; ++c)
@@ -152,5 +160,5 @@ DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
             d->m_pNext[(unsigned char)m_cEos] = g_pEndState;
         }
     }
-    return mapStateSetDFAState.find(stateSet)->second;
+    return mapStateSetDFAState.find(&stateSet)->second;
 }

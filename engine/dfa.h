@@ -9,10 +9,13 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "charset.h"
 #include "nfa.h"
 
+class Budget;
 class StateSetTable;
 
 struct DFAState
@@ -39,15 +42,18 @@ extern DFAState* g_pEndState;
 class NDFAToDFA
 {
 public:
-    NDFAToDFA(StateSetTable* pTable, char cEos);
+    // Charges pBudget, when given, for each table state it fills.
+    NDFAToDFA(StateSetTable* pTable, char cEos, Budget* pBudget = nullptr);
 
     DFAState* Convert();
+    // stateSet is a row key of the table; the memo holds the row keys done.
     DFAState* BuildState(const StateSet& stateSet,
-                         std::map<StateSet, DFAState*>& mapStateSetDFAState);
+                         std::unordered_map<const StateSet*, DFAState*>& mapStateSetDFAState);
 
 private:
     StateSetTable* m_pTable; // not owned
     char m_cEos;
+    Budget* m_pBudget; // not owned; may be null
 };
 
 #endif

@@ -17,7 +17,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "messages.h"
 #include "parser.h"
 
 NFAState::NFAState(int nId, bool bAccepting)
@@ -144,10 +143,8 @@ NFAState* CompilerImpl::NewState(int nId, bool bAccepting)
 // Charges the current parse for states and moves about to be made.
 void CompilerImpl::Spend(long long nStates, long long nMoves)
 {
-    if (nStates > MAX_NFA_STATES - m_nParseStates || nMoves > MAX_NFA_MOVES - m_nParseMoves)
-        throw TARQ_Exception(m_pExprBegin, m_lexer.m_pBegin, MSG_TOO_COMPLEX);
-    m_nParseStates += nStates;
-    m_nParseMoves += nMoves;
+    m_budget.NfaStates(nStates);
+    m_budget.NfaMoves(nMoves);
 }
 
 // The ends of a fragment, walked out of the graph when no operation left them.
@@ -161,6 +158,7 @@ const CompilerImpl::FragmentEnds& CompilerImpl::Ends(NFAState* pFragment)
     ReachableStates(pFragment, vecStates);
     for (NFAState* pState : vecStates)
     {
+        m_budget.Work(1 + (long long)pState->m_vecTransitions.size());
         if (pState->m_bAccepting)
             ends.vecAccepting.push_back(pState);
         for (size_t i = 0; i < pState->m_vecTransitions.size(); ++i)
@@ -179,12 +177,31 @@ CompilerImpl::FragmentEnds CompilerImpl::TakeEnds(NFAState* pFragment)
     return ends;
 }
 
+// Whether folding would add a lower-case letter to cs.
+static bool NeedsFold(const CharSet& cs)
+{
+    // Word 1 holds the bytes 64 to 127: A to Z in bits 1 to 26, a to z in bits 33 to 58.
+    std::uint64_t w = cs.Word(1);
+    return ((w >> 1) & ~(w >> 33) & 0x3FFFFFF) != 0;
+}
+
+static void FoldSet(CharSet& cs)
+{
+    for (int j = 'A'; j <= 'Z'; ++j)
+        if (cs.Test((unsigned char)j))
+            cs.Set((unsigned char)(j + 0x20));
+}
+
 void CompilerImpl::AppendMove(NFAState* pSource, const Transition& move, FragmentEnds& ends)
 {
     pSource->m_vecTransitions.push_back(move);
+    size_t nMove = pSource->m_vecTransitions.size() - 1;
     if (move.m_pTarget->m_bAccepting)
-        ends.vecToAccepting.push_back(
-            std::make_pair(pSource, pSource->m_vecTransitions.size() - 1));
+        ends.vecToAccepting.push_back(std::make_pair(pSource, nMove));
+    // A move that a later fold over pSource's folded range must still fold.
+    if (NeedsFold(move.m_csChars))
+        if (FoldedRange* pRange = FoldedRangeOf(pSource))
+            pRange->vecLater.push_back(std::make_pair(pSource, nMove));
 }
 
 // The cached ends come in the order the operations made them; these two hand
@@ -285,13 +302,27 @@ NFAState* CompilerImpl::Alternate(NFAState* pLeft, NFAState* pRight)
         ends.vecAccepting.push_back(pLeft);
     }
 
-    // No move leads into pRight's start state, which is left unreachable.
+    // No move leads into pRight's start state, which is left unreachable. The
+    // shorter lists go into the longer ones, so that a long chain of
+    // alternatives costs no more than its length.
+    std::vector<NFAState*> vecAcceptingRight;
     for (NFAState* pState : endsRight.vecAccepting)
         if (pState != pRight)
-            ends.vecAccepting.push_back(pState);
+            vecAcceptingRight.push_back(pState);
+    std::vector<std::pair<NFAState*, size_t>> vecToAcceptingRight;
     for (const std::pair<NFAState*, size_t>& st : endsRight.vecToAccepting)
         if (st.first != pRight)
-            ends.vecToAccepting.push_back(st);
+            vecToAcceptingRight.push_back(st);
+    if (vecAcceptingRight.size() > ends.vecAccepting.size())
+        vecAcceptingRight.swap(ends.vecAccepting);
+    if (vecToAcceptingRight.size() > ends.vecToAccepting.size())
+        vecToAcceptingRight.swap(ends.vecToAccepting);
+    m_budget.Work((long long)(endsRight.vecAccepting.size() + endsRight.vecToAccepting.size() +
+                              vecAcceptingRight.size() + vecToAcceptingRight.size()));
+    ends.vecAccepting.insert(ends.vecAccepting.end(), vecAcceptingRight.begin(),
+                             vecAcceptingRight.end());
+    ends.vecToAccepting.insert(ends.vecToAccepting.end(), vecToAcceptingRight.begin(),
+                               vecToAcceptingRight.end());
 
     m_mapEnds[pLeft] = std::move(ends);
     return pLeft;
@@ -344,16 +375,58 @@ NFAState* CompilerImpl::Optional(NFAState* pFragment)
 }
 
 // Upper-case letters A to Z gain their lower-case partners; nothing else folds.
-NFAState* CompilerImpl::IgnoreCase(NFAState* pFragment)
+// The operand's states are those made since nFirst (every state reachable from
+// it is among them; the others can no longer be reached at all). A fold inside
+// the operand has folded its own run of states already, so only the moves
+// appended there since, which it lists, are folded again: nested folds cost
+// about one fold of the outermost operand.
+NFAState* CompilerImpl::IgnoreCase(NFAState* pFragment, size_t nFirst)
 {
-    std::vector<NFAState*> vecStates;
-    ReachableStates(pFragment, vecStates);
-    for (NFAState* pState : vecStates)
-        for (Transition& t : pState->m_vecTransitions)
-            for (int j = 'A'; j <= 'Z'; ++j)
-                if (t.m_csChars.Test((unsigned char)j))
-                    t.m_csChars.Set((unsigned char)(j + 0x20));
+    size_t nEnd = m_vecStates.size();
+    size_t nTo = nEnd;
+    // Folded runs inside the operand are the last ones: take them from the back.
+    while (!m_vecFolded.empty() && m_vecFolded.back().nBegin >= nFirst)
+    {
+        FoldedRange& inner = m_vecFolded.back();
+        FoldStates(inner.nEnd, nTo);
+        m_budget.Work((long long)inner.vecLater.size());
+        for (const std::pair<NFAState*, size_t>& st : inner.vecLater)
+            FoldSet(st.first->m_vecTransitions[st.second].m_csChars);
+        nTo = inner.nBegin;
+        m_vecFolded.pop_back();
+    }
+    FoldStates(nFirst, nTo);
+    m_vecFolded.push_back(FoldedRange{nFirst, nEnd, {}});
     return pFragment;
+}
+
+void CompilerImpl::FoldStates(size_t nBegin, size_t nEnd)
+{
+    for (size_t i = nBegin; i < nEnd; ++i)
+    {
+        std::vector<Transition>& vecMoves = m_vecStates[i]->m_vecTransitions;
+        m_budget.Work(1 + (long long)vecMoves.size());
+        for (Transition& t : vecMoves)
+            if (NeedsFold(t.m_csChars))
+                FoldSet(t.m_csChars);
+    }
+}
+
+// The folded run of the current parse that holds pState, if any. A state's id
+// is its index in m_vecStates: both come from one count.
+CompilerImpl::FoldedRange* CompilerImpl::FoldedRangeOf(const NFAState* pState)
+{
+    size_t nIndex = size_t(pState->m_nId);
+    if (m_vecFolded.empty() || pState->m_nId < 0 || nIndex >= m_vecStates.size() ||
+        m_vecStates[nIndex] != pState)
+        return nullptr;
+    std::vector<FoldedRange>::iterator it =
+        std::upper_bound(m_vecFolded.begin(), m_vecFolded.end(), nIndex,
+                         [](size_t n, const FoldedRange& range) { return n < range.nBegin; });
+    if (it == m_vecFolded.begin())
+        return nullptr;
+    --it;
+    return nIndex < it->nEnd ? &*it : nullptr;
 }
 
 NFAState* CompilerImpl::CopyFragment(NFAState* pFragment)
@@ -367,6 +440,7 @@ NFAState* CompilerImpl::CopyFragment(NFAState* pFragment)
 
     // 1. Copy the graph; 2. fresh ids, in ascending order of the copies'
     // addresses (the order of a set of states), and register the copies.
+    m_budget.Work(2 * ((long long)vecStates.size() + nMoves));
     NFAState* pCopy = pFragment->Clone();
     vecStates.clear();
     ReachableStates(pCopy, vecStates);

@@ -8,15 +8,16 @@
 //   primary       = IDENT | CHARSET | "(" alternation ")"
 //
 // One token of look-ahead, no backtracking. The recursion goes one level per
-// pair of parentheses and is bounded by MAX_NESTING.
+// pair of parentheses and is bounded by TARQ_MAX_NESTING.
 // Tests: tests/parser_test.cpp.
 #include "parser.h"
 
 #include "messages.h"
+#include "tarq.h"
 
 CompilerImpl::CompilerImpl(char cEos)
     : m_cEos(cEos), m_lexer(""), m_nConcatMask(TOK_IDENT | TOK_CHARSET | TOK_LPAREN), m_nNextId(0),
-      m_nDepth(0), m_nParseStates(0), m_nParseMoves(0), m_pExprBegin("")
+      m_nDepth(0)
 {
 }
 
@@ -30,10 +31,9 @@ CompilerImpl::~CompilerImpl()
 void CompilerImpl::BeginParse(const char* pText)
 {
     m_mapEnds.clear();
+    m_vecFolded.clear();
     m_nDepth = 0;
-    m_nParseStates = 0;
-    m_nParseMoves = 0;
-    m_pExprBegin = pText;
+    m_budget.Reset(0);
     m_lexer.Reset(pText);
     m_lexer.Next();
 }
@@ -70,7 +70,7 @@ void CompilerImpl::ParseDefinition(int nRule)
 
     // 2. "=", then the expression.
     m_lexer.ExpectNext(TOK_ASSIGN);
-    m_pExprBegin = m_lexer.GetTokenSpan().second;
+    m_budget.Reset(int(m_lexer.GetTokenSpan().second - m_lexer.m_pBegin));
     m_lexer.Next();
     NFAState* pFragment = ParseAlternation();
 
@@ -106,6 +106,7 @@ NFAState* CompilerImpl::ParseConcatenation()
 // At most one operator: a second one stays current and ends the enclosing rules.
 NFAState* CompilerImpl::ParsePostfix()
 {
+    size_t nFirst = m_vecStates.size();
     NFAState* pFragment = ParsePrimary();
     switch (m_lexer.GetToken())
     {
@@ -119,7 +120,7 @@ NFAState* CompilerImpl::ParsePostfix()
         pFragment = Optional(pFragment);
         break;
     case TOK_IGNORECASE:
-        pFragment = IgnoreCase(pFragment);
+        pFragment = IgnoreCase(pFragment, nFirst);
         break;
     default:
         return pFragment;
@@ -148,7 +149,7 @@ NFAState* CompilerImpl::ParsePrimary()
         return pFragment;
     }
     case TOK_LPAREN:
-        if (m_nDepth >= MAX_NESTING)
+        if (m_nDepth >= TARQ_MAX_NESTING)
             throw TARQ_Exception(m_lexer.m_pTokenStart, m_lexer.m_pBegin, MSG_TOO_DEEP);
         ++m_nDepth;
         m_lexer.Next();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "budget.h"
 #include "lexer.h"
 #include "nfa.h"
 
@@ -35,7 +36,8 @@ public:
     NFAState* Star(NFAState* pFragment);
     NFAState* Plus(NFAState* pFragment);
     NFAState* Optional(NFAState* pFragment);
-    NFAState* IgnoreCase(NFAState* pFragment);
+    // nFirst: the index in m_vecStates of the first state made for the operand.
+    NFAState* IgnoreCase(NFAState* pFragment, size_t nFirst);
     NFAState* CopyFragment(NFAState* pFragment);
     std::vector<NFAState*> AcceptingStates(NFAState* pFragment);
     std::vector<std::pair<NFAState*, Transition>> TransitionsToAccepting(NFAState* pFragment);
@@ -48,6 +50,7 @@ public:
     int m_nConcatMask;
     int m_nNextId;
     std::vector<NFAState*> m_vecStates;
+    Budget m_budget; // what the current compile has spent
 
 private:
     CompilerImpl(const CompilerImpl&) = delete;
@@ -75,11 +78,20 @@ private:
     void Spend(long long nStates, long long nMoves);
     void AppendMove(NFAState* pSource, const Transition& move, FragmentEnds& ends);
 
+    // A run of m_vecStates, by index, whose moves a fold has folded, with the
+    // moves appended to its states since then that a later fold must fold.
+    struct FoldedRange
+    {
+        size_t nBegin;
+        size_t nEnd;
+        std::vector<std::pair<NFAState*, size_t>> vecLater;
+    };
+    void FoldStates(size_t nBegin, size_t nEnd);
+    FoldedRange* FoldedRangeOf(const NFAState* pState);
+
     std::unordered_map<const NFAState*, FragmentEnds> m_mapEnds;
-    int m_nDepth;             // parentheses open at the current token
-    long long m_nParseStates; // states made by the current parse
-    long long m_nParseMoves;  // moves made by the current parse
-    const char* m_pExprBegin; // where the current expression begins
+    std::vector<FoldedRange> m_vecFolded; // of the current parse, in index order, disjoint
+    int m_nDepth;                         // parentheses open at the current token
 };
 
 #endif

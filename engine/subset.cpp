@@ -3,18 +3,14 @@
 // The classes are the true partition of the bytes that appear on moves: two
 // bytes share a class exactly when they lie in the same move sets. So a class
 // lies wholly inside or wholly outside every move's set, and the subset
-// construction can treat each class as one symbol.
+// construction can treat each class as one symbol: a move leads exactly the
+// classes inside its set, found once per move set.
 // Tests: tests/subset_test.cpp.
 #include "subset.h"
 
-#include "lexer.h"
-#include "messages.h"
-
-static void ThrowTooComplex()
-{
-    static const char s_szText[] = "";
-    throw TARQ_Exception(s_szText, s_szText, MSG_TOO_COMPLEX);
-}
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 bool CharSetLess::operator()(const CharSet& a, const CharSet& b) const
 {
@@ -42,6 +38,15 @@ std::ostream& PrintCharSet(std::ostream& os, const CharSet& cs)
     return os << '"';
 }
 
+// A hash of a set's members, taken in address order.
+template <class It> static std::size_t HashMembers(It itBegin, It itEnd)
+{
+    std::size_t nHash = 0;
+    for (It it = itBegin; it != itEnd; ++it)
+        nHash = (nHash ^ std::size_t(*it)) * std::size_t(0x100000001B3ull) + 0x9E3779B9u;
+    return nHash;
+}
+
 bool StateSet::HasAccepting() const
 {
     for (const NFAState* pState : *this)
@@ -50,15 +55,16 @@ bool StateSet::HasAccepting() const
     return false;
 }
 
-StateSetTable::StateSetTable(NFAState* pStart)
+StateSetTable::StateSetTable(NFAState* pStart, Budget* pBudget)
+    : m_pBudget(pBudget != nullptr ? pBudget : &m_budgetOwn)
 {
     // 1. The distinct non-empty move sets.
     CharSetSet charSets;
     std::set<int> setVisitedStates;
-    CollectCharSets(pStart, setVisitedStates, charSets);
+    CollectCharSets(pStart, setVisitedStates, charSets, m_pBudget);
 
     // 2. The alphabet classes, in CharSetLess order.
-    m_vecClasses = ToCharSetVector(AlphabetClasses(charSets));
+    m_vecClasses = ToCharSetVector(AlphabetClasses(charSets, m_pBudget));
 
     // 3. - 5. The start, the subset construction, the accept counts.
     m_pStart = pStart;
@@ -70,7 +76,7 @@ StateSetTable::~StateSetTable() {}
 
 // Moves with an empty set are neither collected nor followed.
 void StateSetTable::CollectCharSets(NFAState* pState, std::set<int>& setVisitedStates,
-                                    CharSetSet& charSets)
+                                    CharSetSet& charSets, Budget* pBudget)
 {
     std::vector<NFAState*> vecWork(1, pState);
     while (!vecWork.empty())
@@ -79,6 +85,8 @@ void StateSetTable::CollectCharSets(NFAState* pState, std::set<int>& setVisitedS
         vecWork.pop_back();
         if (!setVisitedStates.insert(p->m_nId).second)
             continue;
+        if (pBudget != nullptr)
+            pBudget->Work(1 + (long long)p->m_vecTransitions.size());
         for (const Transition& t : p->m_vecTransitions)
             if (t.m_csChars.Any())
             {
@@ -90,7 +98,7 @@ void StateSetTable::CollectCharSets(NFAState* pState, std::set<int>& setVisitedS
 }
 
 // Refines one block, the union of all sets, by each set in turn.
-CharSetSet StateSetTable::AlphabetClasses(const CharSetSet& charSets)
+CharSetSet StateSetTable::AlphabetClasses(const CharSetSet& charSets, Budget* pBudget)
 {
     CharSet csAll;
     for (const CharSet& cs : charSets)
@@ -105,6 +113,8 @@ CharSetSet StateSetTable::AlphabetClasses(const CharSetSet& charSets)
         if (vecBlocks.size() == nBytes)
             break; // every block is a single byte already
         size_t nBlocks = vecBlocks.size();
+        if (pBudget != nullptr)
+            pBudget->Work(1 + (long long)nBlocks);
         for (size_t i = 0; i < nBlocks; ++i)
         {
             CharSet csInside = vecBlocks[i] & cs;
@@ -117,63 +127,152 @@ CharSetSet StateSetTable::AlphabetClasses(const CharSetSet& charSets)
     return CharSetSet(vecBlocks.begin(), vecBlocks.end());
 }
 
+// The subset construction. Each automaton state's moves are distributed into
+// the classes once, when a row first meets the state: a move leads the classes
+// that its set holds. A row then only gathers its members' targets per class.
 void StateSetTable::BuildTransitions()
 {
-    long long nMembers = 0, nTests = 0, nTableStates = 0;
+    Budget& budget = *m_pBudget;
     const size_t nClasses = m_vecClasses.size();
 
-    // 1. The work list, in StateSet order, starts with the start set.
+    // The classes of each distinct move set, as runs of vecClassLists.
+    std::vector<std::uint32_t> vecClassLists;
+    std::map<CharSet, std::pair<std::uint32_t, std::uint32_t>, CharSetLess> mapSetClasses;
+    // The moves of each state met, as runs of vecMoves: target and class run.
+    struct Move
+    {
+        const NFAState* pTarget;
+        std::uint32_t nClassesBegin;
+        std::uint32_t nClassesEnd;
+    };
+    std::vector<Move> vecMoves;
+    std::unordered_map<const NFAState*, std::pair<std::size_t, std::size_t>> mapStateMoves;
+    std::vector<std::vector<const NFAState*>> vecTargets(nClasses);
+
+    // 1. The work list, in StateSet order, starts with the start set. Every set
+    // met gets its row at once, empty until its turn comes; the work list holds
+    // the rows still to fill.
+    typedef std::map<StateSet, std::vector<const StateSet*>>::iterator Row;
+    struct RowLess
+    {
+        bool operator()(const Row& a, const Row& b) const { return a->first < b->first; }
+    };
+    std::set<Row, RowLess> setPendingStateSets;
+    // The rows by a hash of their members: a target is looked up without being
+    // built, and without the ordered comparisons of the map, which walk the
+    // long prefixes that such sets share.
+    std::unordered_multimap<std::size_t, Row> mapRowsByHash;
     StateSet startStateSet;
     startStateSet.insert(m_pStart);
-    std::set<StateSet> setPendingStateSets;
-    setPendingStateSets.insert(startStateSet);
+    Row itStart = m_mapTrans.emplace(startStateSet, std::vector<const StateSet*>()).first;
+    mapRowsByHash.emplace(HashMembers(startStateSet.begin(), startStateSet.end()), itStart);
+    setPendingStateSets.insert(itStart);
+    budget.SetEntries((long long)startStateSet.size());
 
     // 2. One row for every set reached.
     while (!setPendingStateSets.empty())
     {
-        // The smallest pending set, moved out of the work list into its row.
-        std::pair<std::map<StateSet, std::vector<StateSet>>::iterator, bool> itRow =
-            m_mapTrans.emplace(
-                std::move(setPendingStateSets.extract(setPendingStateSets.begin()).value()),
-                std::vector<StateSet>());
-        if (!itRow.second)
-            continue;
-        const StateSet& curStateSet = itRow.first->first;
+        // The smallest pending set.
+        Row itRow = *setPendingStateSets.begin();
+        setPendingStateSets.erase(setPendingStateSets.begin());
+        const StateSet& curStateSet = itRow->first;
+        if (!curStateSet.empty())
+            budget.TableStates(1);
+        budget.SetEntries((long long)nClasses);
+        budget.Work((long long)(curStateSet.size() + nClasses));
 
-        long long nMoves = 0;
+        // Each member's targets into the classes that lead to them.
         for (const NFAState* pState : curStateSet)
-            nMoves += (long long)pState->m_vecTransitions.size();
-        nTests += nMoves * (long long)nClasses;
-        nMembers += (long long)curStateSet.size();
-        nTableStates += !curStateSet.empty();
-        if (nTests > MAX_SUBSET_TESTS || nMembers > MAX_SUBSET_MEMBERS ||
-            nTableStates > MAX_TABLE_STATES)
-            ThrowTooComplex();
+        {
+            std::pair<std::unordered_map<const NFAState*,
+                                         std::pair<std::size_t, std::size_t>>::iterator,
+                      bool>
+                itState = mapStateMoves.emplace(pState, std::make_pair(vecMoves.size(), 0));
+            if (itState.second)
+            {
+                // First met: its moves with the classes each one leads.
+                budget.Work(1 + (long long)pState->m_vecTransitions.size());
+                for (const Transition& t : pState->m_vecTransitions)
+                {
+                    if (t.m_csChars.None())
+                        continue;
+                    std::pair<std::map<CharSet, std::pair<std::uint32_t, std::uint32_t>,
+                                       CharSetLess>::iterator,
+                              bool>
+                        itSet = mapSetClasses.emplace(t.m_csChars,
+                                                      std::make_pair(std::uint32_t(0), 0u));
+                    if (itSet.second)
+                    {
+                        budget.Work((long long)nClasses);
+                        itSet.first->second.first = std::uint32_t(vecClassLists.size());
+                        for (size_t i = 0; i < nClasses; ++i)
+                            if (t.m_csChars.Intersects(m_vecClasses[i]))
+                                vecClassLists.push_back(std::uint32_t(i));
+                        itSet.first->second.second = std::uint32_t(vecClassLists.size());
+                        budget.SetEntries(
+                            (long long)(itSet.first->second.second - itSet.first->second.first));
+                    }
+                    vecMoves.push_back(
+                        Move{t.m_pTarget, itSet.first->second.first, itSet.first->second.second});
+                }
+                itState.first->second.second = vecMoves.size();
+                budget.SetEntries(
+                    (long long)(itState.first->second.second - itState.first->second.first));
+            }
+            for (std::size_t m = itState.first->second.first; m < itState.first->second.second;
+                 ++m)
+            {
+                const Move& move = vecMoves[m];
+                budget.Work(1 + (long long)(move.nClassesEnd - move.nClassesBegin));
+                for (std::uint32_t c = move.nClassesBegin; c < move.nClassesEnd; ++c)
+                    vecTargets[vecClassLists[c]].push_back(move.pTarget);
+            }
+        }
 
-        // A move leads class i to its target when its set meets the class.
-        std::vector<StateSet> transVector(nClasses);
-        for (const NFAState* pState : curStateSet)
-            for (const Transition& t : pState->m_vecTransitions)
-                if (t.m_csChars.Any())
-                    for (size_t i = 0; i < nClasses; ++i)
-                        if (t.m_csChars.Intersects(m_vecClasses[i]))
-                            transVector[i].insert(t.m_pTarget);
-
-        for (const StateSet& target : transVector)
-            nMembers += (long long)target.size();
-        if (nMembers > MAX_SUBSET_MEMBERS)
-            ThrowTooComplex();
-
-        for (const StateSet& target : transVector)
-            if (m_mapTrans.find(target) == m_mapTrans.end())
-                setPendingStateSets.insert(target);
-        itRow.first->second = std::move(transVector);
+        // A class leads to the set of its targets, in address order; a set met
+        // for the first time gets its row and waits for its turn.
+        std::vector<const StateSet*>& transVector = itRow->second;
+        transVector.resize(nClasses);
+        for (size_t i = 0; i < nClasses; ++i)
+        {
+            std::vector<const NFAState*>& vecClassTargets = vecTargets[i];
+            std::sort(vecClassTargets.begin(), vecClassTargets.end(),
+                      std::less<const NFAState*>());
+            vecClassTargets.erase(std::unique(vecClassTargets.begin(), vecClassTargets.end()),
+                                  vecClassTargets.end());
+            budget.Work(1 + 2 * (long long)vecClassTargets.size());
+            std::size_t nHash = HashMembers(vecClassTargets.begin(), vecClassTargets.end());
+            const StateSet* pTarget = nullptr;
+            for (std::pair<std::unordered_multimap<std::size_t, Row>::iterator,
+                           std::unordered_multimap<std::size_t, Row>::iterator>
+                     itRange = mapRowsByHash.equal_range(nHash);
+                 itRange.first != itRange.second && pTarget == nullptr; ++itRange.first)
+            {
+                const StateSet& row = itRange.first->second->first;
+                budget.Work((long long)row.size());
+                if (row.size() == vecClassTargets.size() &&
+                    std::equal(row.begin(), row.end(), vecClassTargets.begin()))
+                    pTarget = &row;
+            }
+            if (pTarget == nullptr)
+            {
+                budget.SetEntries((long long)vecClassTargets.size());
+                StateSet target;
+                target.insert(vecClassTargets.begin(), vecClassTargets.end());
+                Row itNew = m_mapTrans.emplace(std::move(target), std::vector<const StateSet*>()).first;
+                mapRowsByHash.emplace(nHash, itNew);
+                setPendingStateSets.insert(itNew);
+                pTarget = &itNew->first;
+            }
+            transVector[i] = pTarget;
+            vecClassTargets.clear();
+        }
     }
 }
 
 void StateSetTable::CountAccepting()
 {
-    for (const std::pair<const StateSet, std::vector<StateSet>>& row : m_mapTrans)
+    for (const std::pair<const StateSet, std::vector<const StateSet*>>& row : m_mapTrans)
         for (const NFAState* pState : row.first)
             if (pState->m_bAccepting && pState->m_nRule != RULE_NONE)
                 ++m_mapAcceptCount[pState];

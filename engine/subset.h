@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "budget.h"
 #include "charset.h"
 #include "nfa.h"
 
@@ -32,21 +33,23 @@ std::ostream& PrintCharSet(std::ostream& os, const CharSet& cs);
 class StateSetTable
 {
 public:
-    // Throws TARQ_Exception "expression too complex" when the construction
-    // outgrows its bounds.
-    explicit StateSetTable(NFAState* pStart);
+    // Charges pBudget (a fresh one of its own when null) and throws
+    // TARQ_Exception "expression too complex" when it runs out.
+    explicit StateSetTable(NFAState* pStart, Budget* pBudget = nullptr);
     ~StateSetTable();
 
     int RuleOf(const StateSet& stateSet) const;
 
     std::vector<CharSet> m_vecClasses;
     NFAState* m_pStart;
-    std::map<StateSet, std::vector<StateSet>> m_mapTrans;
+    // One row for every state set reached: at index i, the key of the row of
+    // the set to which class i leads (the empty set's too). Keys are stable.
+    std::map<StateSet, std::vector<const StateSet*>> m_mapTrans;
     std::map<const NFAState*, int> m_mapAcceptCount;
 
     static void CollectCharSets(NFAState* pState, std::set<int>& setVisitedStates,
-                                CharSetSet& charSets);
-    static CharSetSet AlphabetClasses(const CharSetSet& charSets);
+                                CharSetSet& charSets, Budget* pBudget = nullptr);
+    static CharSetSet AlphabetClasses(const CharSetSet& charSets, Budget* pBudget = nullptr);
 
 private:
     StateSetTable(const StateSetTable&) = delete;
@@ -54,6 +57,9 @@ private:
 
     void BuildTransitions();
     void CountAccepting();
+
+    Budget m_budgetOwn;
+    Budget* m_pBudget; // charged while the constructor runs
 };
 
 #endif

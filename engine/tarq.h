@@ -17,6 +17,21 @@
 
 struct DFAState;
 
+// What one compile may spend. A compile, or a definition, that would need more
+// than any of these amounts fails with TARQ_ERR_EXPR, "expression too complex",
+// at position 0 (deeper nesting: "expression nested too deeply" at the "(" that
+// goes too deep), and the previous tables stay in force. Every step of the
+// construction that grows with the pattern counts as one unit of work: a state
+// or move made, visited, copied or folded, a move set cut into classes, a
+// target put into a class, an entry of a transition table written. So every
+// pattern text, of any length, compiles or fails within these bounds.
+const int TARQ_MAX_NESTING = 1000;                   // levels of parentheses
+const long long TARQ_MAX_NFA_STATES = 1000000;       // automaton states made by one parse
+const long long TARQ_MAX_NFA_MOVES = 4000000;        // automaton moves made by one parse
+const long long TARQ_MAX_TABLE_STATES = 65536;       // table states of one compile
+const long long TARQ_MAX_SET_ENTRIES = 16000000;     // state-set members and class slots held
+const long long TARQ_MAX_WORK = 400000000;           // units of work of one compile
+
 enum
 {
     TARQ_OK = 0,       // success

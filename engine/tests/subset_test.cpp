@@ -94,8 +94,11 @@ TEST(Subset, RowsForEveryReachedSet)
     for (const auto& row : table.m_mapTrans)
     {
         EXPECT_EQ(table.m_vecClasses.size(), row.second.size());
-        for (const StateSet& target : row.second)
-            EXPECT_NE(table.m_mapTrans.end(), table.m_mapTrans.find(target));
+        for (const StateSet* pTarget : row.second)
+        {
+            ASSERT_NE(table.m_mapTrans.end(), table.m_mapTrans.find(*pTarget));
+            EXPECT_EQ(pTarget, &table.m_mapTrans.find(*pTarget)->first);
+        }
     }
     EXPECT_NE(table.m_mapTrans.end(), table.m_mapTrans.find(StateSet()));
 
