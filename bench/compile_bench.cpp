@@ -1,0 +1,240 @@
+// compile_bench.cpp - bench_compile: the compile time and peak memory of the
+// slowest pattern shapes known, each compiled once in a process of its own so
+// that its peak resident memory is its own.
+//
+//   bench_compile            every shape, one line each
+//   bench_compile NAME...    only those shapes
+//
+// A line gives the shape, its size in bytes, the outcome (the table states on
+// success, else the message), the wall time of the compile (the matcher's
+// work: the tables and their prefilter), the CPU time of the process, which
+// the load of a shared machine disturbs less, and its peak resident set. With
+// KESTRAV_COMPILE_SPENT set, a second line shows what the compile spent of
+// each limit.
+// A shape still compiling after KESTRAV_COMPILE_TIMEOUT seconds (default 60)
+// is stopped and shown as such.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compiler.h"
+#include "dfa.h"
+#include "lexer.h"
+#include "parser.h"
+#include "prefilter.h"
+
+namespace
+{
+
+std::string Repeat(const std::string& str, size_t nTimes)
+{
+    std::string strResult;
+    strResult.reserve(str.size() * nTimes);
+    for (size_t i = 0; i < nTimes; ++i)
+        strResult += str;
+    return strResult;
+}
+
+// «(((...(aaa...a)\i)\i...)\i»: nLevels groups folded one inside the other.
+std::string NestedFold(size_t nLevels, size_t nLetters)
+{
+    return std::string(nLevels, '(') + std::string(nLetters, 'a') + Repeat(")\\i", nLevels);
+}
+
+// «((...(a+)+...)+» with nDepth plus signs, the outer group left off.
+std::string NestedPlus(int nDepth)
+{
+    std::string str = "a";
+    for (int i = 0; i < nDepth; ++i)
+        str = "(" + str + "+)";
+    return str.substr(1, str.size() - 2);
+}
+
+// «.*(w1|w2|...)»: nWords words of 6 to 10 lower-case letters.
+std::string DotStarWords(int nWords)
+{
+    std::mt19937 rng(10);
+    std::string str = ".*(";
+    for (int i = 0; i < nWords; ++i)
+    {
+        if (i)
+            str += '|';
+        int nLen = 6 + int(rng() % 5);
+        for (int j = 0; j < nLen; ++j)
+            str += char('a' + rng() % 26);
+    }
+    return str + ")";
+}
+
+// A random pattern of the dialect over a few letters, from a fixed seed.
+std::string RandomPattern(unsigned nSeed, size_t nMinBytes)
+{
+    std::mt19937 rng(nSeed);
+    std::function<std::string(int)> Node = [&](int nDepth) -> std::string
+    {
+        unsigned nPick = nDepth <= 0 ? rng() % 3 : rng() % 10;
+        switch (nPick)
+        {
+        case 0:
+            return std::string(1, "abcAB"[rng() % 5]);
+        case 1:
+            return "[a-c]";
+        case 2:
+            return ".";
+        case 3:
+        case 4:
+            return "(" + Node(nDepth - 1) + "|" + Node(nDepth - 1) + ")";
+        case 5:
+        case 6:
+            return Node(nDepth - 1) + Node(nDepth - 1);
+        default:
+            return "(" + Node(nDepth - 1) + ")" + std::string(1, "*+?"[rng() % 3]);
+        }
+    };
+    std::string str;
+    while (str.size() < nMinBytes)
+        str += Node(7);
+    return str;
+}
+
+struct Shape
+{
+    const char* pszName;
+    std::function<std::string()> make;
+};
+
+const std::vector<Shape>& Shapes()
+{
+    const size_t MiB = 1 << 20;
+    static const std::vector<Shape> s_vecShapes = {
+        {"fold_nested_34k", [] { return NestedFold(1000, 30000); }},
+        {"fold_single_34k", [] { return NestedFold(1, 30000); }},
+        {"fold_nested_304k", [] { return NestedFold(1000, 300000); }},
+        {"fold_nested_1mib", [=] { return NestedFold(1000, MiB - 4000); }},
+        {"dotstar_1000_words", [] { return DotStarWords(1000); }},
+        {"random_1", [] { return RandomPattern(1, 200); }},
+        {"random_2", [] { return RandomPattern(2, 200); }},
+        {"random_3", [] { return RandomPattern(3, 200); }},
+        {"nested_plus_17", [] { return NestedPlus(17); }},
+        {"nested_plus_20", [] { return NestedPlus(20); }},
+        {"literal_1mib", [=] { return std::string(MiB, 'a'); }},
+        {"plus_groups_1mib", [=]
+         {
+             std::string strBlock = std::string(1000, '(') + "a" + Repeat(")+", 1000);
+             return Repeat(strBlock, MiB / strBlock.size());
+         }},
+        {"deep_100k", [] { return std::string(100000, '(') + "a" + std::string(100000, ')'); }},
+        {"alternation_1mib", [=] { return "x" + Repeat("|a", MiB / 2); }},
+        {"stars_1mib", [=] { return Repeat("a*", MiB / 2); }},
+        {"classes_1mib", [=] { return Repeat("[a-z]", MiB / 5); }},
+        {"groups_1mib", [=] { return Repeat("(a|b)", MiB / 5); }},
+        {"plus_1mib", [=] { return Repeat("(a+)", MiB / 4); }},
+    };
+    return s_vecShapes;
+}
+
+void OnAlarm(int)
+{
+    static const char s_szText[] = "  stopped: still compiling at the time-out\n";
+    ssize_t n = write(1, s_szText, sizeof s_szText - 1);
+    (void)n;
+    _exit(2);
+}
+
+// Compiles one shape in this process and prints its line.
+int RunShape(const Shape& shape)
+{
+    std::string strPattern = shape.make();
+    std::printf("%-20s %9zu bytes", shape.pszName, strPattern.size());
+    std::fflush(stdout);
+    const char* pszTimeout = std::getenv("KESTRAV_COMPILE_TIMEOUT");
+    signal(SIGALRM, OnAlarm);
+    alarm(pszTimeout ? unsigned(std::atoi(pszTimeout)) : 60u);
+
+    Compiler compiler('\0');
+    std::string strOutcome;
+    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    DFAState* pStart = nullptr;
+    try
+    {
+        pStart = compiler.Compile(strPattern);
+        Prefilter::Analyse(pStart);
+    }
+    catch (const TARQ_Exception& e)
+    {
+        strOutcome = e.m_strMessage + " at " + std::to_string(e.m_nPosition);
+    }
+    double dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    alarm(0);
+    if (pStart != nullptr)
+    {
+        std::set<DFAState*> setStates;
+        DFAState::CollectStates(pStart, setStates);
+        size_t nTable = 0;
+        for (DFAState* p : setStates)
+            nTable += !p->m_bStop;
+        strOutcome = std::to_string(nTable) + " table states";
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    double dCpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("  %8.3f s  %8.3f s  %7.1f MiB  %s\n", dSeconds, dCpu, usage.ru_maxrss / 1024.0,
+                strOutcome.c_str());
+    if (std::getenv("KESTRAV_COMPILE_SPENT") != nullptr)
+    {
+        const Budget& budget = compiler.Impl()->m_budget;
+        std::printf("  spent: %lld work, %lld NFA states, %lld NFA moves, %lld set entries, "
+                    "%lld table states\n",
+                    budget.m_nWork, budget.m_nNfaStates, budget.m_nNfaMoves, budget.m_nSetEntries,
+                    budget.m_nTableStates);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A child: one shape.
+    if (argc == 3 && std::strcmp(argv[1], "--one") == 0)
+    {
+        for (const Shape& shape : Shapes())
+            if (std::strcmp(shape.pszName, argv[2]) == 0)
+                return RunShape(shape);
+        std::fprintf(stderr, "no shape %s\n", argv[2]);
+        return 1;
+    }
+
+    // The parent: each shape asked for, or all, in a process of its own.
+    std::vector<std::string> vecNames(argv + 1, argv + argc);
+    if (vecNames.empty())
+        for (const Shape& shape : Shapes())
+            vecNames.push_back(shape.pszName);
+    std::printf("%-20s %15s  %10s  %10s  %11s  %s\n", "shape", "size", "wall", "CPU", "peak RSS",
+                "outcome");
+    std::fflush(stdout);
+    for (const std::string& strName : vecNames)
+    {
+        pid_t pid = fork();
+        if (pid == 0)
+        {
+            execl("/proc/self/exe", argv[0], "--one", strName.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        int nStatus = 0;
+        waitpid(pid, &nStatus, 0);
+    }
+    return 0;
+}
