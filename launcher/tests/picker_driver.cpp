@@ -280,6 +280,26 @@ std::string CPickerDriver::FolderInView()
     return sz;
 }
 
+bool CPickerDriver::SetCurrentFolder(const std::string& strPath)
+{
+    // The path lies in the page in Pandrel, after the parts the messages use.
+    // SetCurrentDirectoryA takes one pointer and returns a BOOL, as a thread
+    // function does; kernel32 lies at the same address in both processes.
+    char* pRemote = (char*)RemoteAlloc();
+    if (!pRemote || strPath.size() >= 1024) return false;
+    WriteProcessMemory(m_pi.hProcess, pRemote + 2048, strPath.c_str(), strPath.size() + 1, nullptr);
+    FARPROC pfn = GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetCurrentDirectoryA");
+    auto pfnThread = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(pfn));
+    HANDLE hThread =
+        CreateRemoteThread(m_pi.hProcess, nullptr, 0, pfnThread, pRemote + 2048, 0, nullptr);
+    if (!hThread) return false;
+    DWORD dwResult = 0;
+    bool bDone =
+        WaitForSingleObject(hThread, 5000) == WAIT_OBJECT_0 && GetExitCodeThread(hThread, &dwResult);
+    CloseHandle(hThread);
+    return bDone && dwResult != 0;
+}
+
 HWND CPickerDriver::FindBox(const std::string& strCaption)
 {
     for (HWND h : TopWindows()) {

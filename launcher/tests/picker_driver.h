@@ -4,7 +4,8 @@
 // Holds: Check helpers (failures are counted and printed), CPickerDriver (starts
 // Pandrel.exe, opens the picker with the "Browse" button of the base folder, types
 // into the path box, presses keys and buttons, finds and answers message boxes,
-// reads the list of the picker), and fixture helpers for folders on C:.
+// reads the list of the picker, sets Pandrel's current folder), and fixture
+// helpers for folders on C:.
 //
 // Keys and characters are posted, so they pass through the picker's own message
 // loop and dialog manager as real key presses do. Sync() waits until everything
@@ -78,6 +79,10 @@ public:
 
     // The folder in view, as the platform dialog reports it.
     std::string FolderInView();
+    // Makes strPath Pandrel's current folder: a thread started in Pandrel runs
+    // SetCurrentDirectoryA. The platform dialog makes every folder it shows the
+    // current one, so a check that needs the two apart sets it after each move.
+    bool SetCurrentFolder(const std::string& strPath);
     HWND Focus();
 
     // Message boxes of the program: top-level dialogs of its thread other than

@@ -23,7 +23,8 @@ namespace {
 
 const char kAskCreate[] = "\nThis folder does not exist.\n\nDo you want to create it?";
 
-std::string g_strRoot;   // C:\PickerTest\GROUP, made afresh by each group
+std::string g_strRoot;      // C:\PickerTest\GROUP, made afresh by each group
+std::string g_strCurrent;   // C:\PickerTest\GROUP-current: Pandrel's current folder
 
 void Shot(const char* pszName)
 {
@@ -319,13 +320,26 @@ void TestEnter(CPickerDriver& d)
     MakeFile(B + "blocker.txt");
     if (!d.OpenPicker(g_strRoot)) return;
 
-    // A relative name is shown again as typed, with its backslash; a text that
-    // begins with '.' gives way to the picker's form of the folder reached.
+    // A relative name is tested, and created, in Pandrel's current folder, here
+    // not the folder in view: «exist» stands in the folder in view only, so it is
+    // asked about; No makes nothing.
+    CHECK(d.SetCurrentFolder(g_strCurrent));
     d.SetPath("exist");
     d.Key(VK_RETURN);
+    ExpectBox(d, std::string("exist") + kAskCreate, IDNO, __LINE__);
+    CHECK(!Exists(g_strCurrent + "\\exist"));
+    CHECK_TEXT(d.FolderInView(), g_strRoot);
+    CHECK_TEXT(d.PathText(), "exist");
+    // Yes makes it in the current folder; the picker moves to the one in view.
+    // The name is shown again as typed, with its backslash; a text that begins
+    // with '.' gives way to the picker's form of the folder reached.
+    d.Key(VK_RETURN);
+    ExpectBox(d, std::string("exist") + kAskCreate, IDYES, __LINE__);
     ExpectNoBox(d, __LINE__);
+    CHECK(IsFolder(g_strCurrent + "\\exist"));
     CHECK_TEXT(d.FolderInView(), B + "exist");
     CHECK_TEXT(d.PathText(), "exist\\");
+    CHECK(d.SetCurrentFolder(g_strCurrent));
     d.SetPath("..");
     d.Key(VK_RETURN);
     ExpectNoBox(d, __LINE__);
@@ -490,25 +504,28 @@ void TestOpen(CPickerDriver& d)
     CHECK_TEXT(d.BaseText(), g_strRoot);
 
     // Accepted texts: the picker closes and the base folder box gets the folder in
-    // view without its trailing backslash.
-    struct Accept { std::string strTyped; std::string strBase; bool bAsk; };
+    // view without its trailing backslash. Pandrel's current folder is not the
+    // folder in view; a question is answered Yes and must make strMade.
+    struct Accept { std::string strTyped; std::string strBase; std::string strAsked, strMade; };
     const Accept aAccepts[] = {
-        {B + "exist\\", B + "exist", false},
-        {B + "EXIST", B + "exist", false},
-        {"C:\\", "C:", false},
-        {"C:", "", false},    // wherever the drive's current folder is
-        {"\\", "C:", false},
-        {"", g_strRoot, false},   // the folder in view
-        {B + "new4\\deep\\", B + "new4\\deep", true},
+        {B + "exist\\", B + "exist", "", ""},
+        {B + "EXIST", B + "exist", "", ""},
+        {"C:\\", "C:", "", ""},
+        {"C:", "", "", ""},    // wherever the drive's current folder is
+        {"\\", "C:", "", ""},
+        {"", g_strRoot, "", ""},   // the folder in view, not the current folder
+        {B + "new4\\deep\\", B + "new4\\deep", B + "new4\\deep", B + "new4\\deep"},
+        // Tested and made in the current folder; the picker moves in the folder in view.
+        {"exist", B + "exist", "exist", g_strCurrent + "\\exist"},
     };
     for (const Accept& a : aAccepts) {
         if (!d.OpenPicker(g_strRoot)) return;
+        CHECK(d.SetCurrentFolder(g_strCurrent));
         d.SetPath(a.strTyped);
         d.Click(CPickerDriver::ID_OPEN);
-        if (a.bAsk) {
-            std::string strAsked = a.strTyped.substr(0, a.strTyped.size() - 1);
-            ExpectBox(d, strAsked + kAskCreate, IDYES, __LINE__);
-            CHECK(IsFolder(strAsked));
+        if (!a.strAsked.empty()) {
+            ExpectBox(d, a.strAsked + kAskCreate, IDYES, __LINE__);
+            CHECK(IsFolder(a.strMade));
         }
         bool bClosed = d.WaitPickerClosed();
         CheckTrue(bClosed, ("Open accepts " + Shown(a.strTyped)).c_str(), __LINE__);
@@ -667,21 +684,25 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // 1. A fresh fixture folder; Pandrel runs in it.
+    // 1. A fresh fixture folder, and beside it a folder for Pandrel to run in.
     g_strRoot = std::string("C:\\PickerTest\\") + argv[2];
-    RemoveTree(g_strRoot);
-    MakeFolder(g_strRoot);
+    g_strCurrent = g_strRoot + "-current";
+    for (const std::string& str : {g_strRoot, g_strCurrent}) {
+        RemoveTree(str);
+        MakeFolder(str);
+    }
 
     // 2. The group's checks.
     {
         CPickerDriver d;
-        if (!d.Start(argv[1], g_strRoot)) return 1;
+        if (!d.Start(argv[1], g_strCurrent)) return 1;
         it->second(d);
         d.Stop();
     }
 
     // 3. Clean up and report.
     RemoveTree(g_strRoot);
+    RemoveTree(g_strCurrent);
     std::printf("%s: %d failure(s)\n", argv[2], g_nFailures);
     return g_nFailures == 0 ? 0 : 1;
 }
