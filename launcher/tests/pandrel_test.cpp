@@ -321,15 +321,38 @@ TEST(PandrelDialog, TabKeyVisitsTheVisibleTabStopsInTemplateOrder)
 {
     Pandrel app;
     ASSERT_TRUE(StartPandrel(app));
-    const int kScriptPageOrder[] = { IDC_BASE_FOLDER, IDC_BROWSE_BASE, IDC_UNDO_FILE, IDC_BROWSE_UNDO, IDC_MODE_TAB,
-                                     IDC_RENAME_FILES, IDC_RENAME_FOLDERS, IDC_SUPPRESS_OUTPUT, IDC_SUPPRESS_PROMPTS,
-                                     IDC_RECURSE, IDC_SYSTEM_FOLDERS, IDC_DELETE_ON_MATCH, IDC_ARCHIVE_ONLY,
-                                     IDCANCEL, IDOK, IDC_SCRIPT_FILE, IDC_BROWSE_SCRIPT, IDC_BASE_FOLDER };
-    for (size_t i = 1; i < sizeof(kScriptPageOrder) / sizeof(kScriptPageOrder[0]); ++i) {
-        // The Tab key itself, through the dialog manager of the program.
-        app.Key(app.Focus(), VK_TAB);
-        EXPECT_TRUE(WaitFor([&] { return app.Focus() == app.Item(kScriptPageOrder[i]); }, 2000))
-            << "after " << kScriptPageOrder[i - 1] << " expected " << kScriptPageOrder[i];
+    const std::vector<int> vecShared = { IDC_BASE_FOLDER, IDC_BROWSE_BASE, IDC_UNDO_FILE, IDC_BROWSE_UNDO,
+                                         IDC_MODE_TAB, IDC_RENAME_FILES, IDC_RENAME_FOLDERS,
+                                         IDC_SUPPRESS_OUTPUT, IDC_SUPPRESS_PROMPTS, IDC_RECURSE,
+                                         IDC_SYSTEM_FOLDERS, IDC_DELETE_ON_MATCH, IDC_ARCHIVE_ONLY,
+                                         IDCANCEL, IDOK };
+    // Each page's own tab stops close the round that the shared ones begin.
+    struct PageCase {
+        int nTab;
+        std::vector<int> vecOwn;
+    };
+    const PageCase cases[] = {
+        { 0, { IDC_SCRIPT_FILE, IDC_BROWSE_SCRIPT } },
+        { 1, { IDC_FIND_EXPRESSION, IDC_REPLACE_TEXT } },
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.nTab));
+        ASSERT_TRUE(app.ClickTab(IDC_MODE_TAB, c.nTab));
+        std::vector<int> vecRound = vecShared;
+        vecRound.insert(vecRound.end(), c.vecOwn.begin(), c.vecOwn.end());
+        // One full round from wherever the focus is, ending where it began.
+        int nFocus = GetDlgCtrlID(app.Focus());
+        auto it = std::find(vecRound.begin(), vecRound.end(), nFocus);
+        ASSERT_NE(it, vecRound.end()) << "focus on " << nFocus;
+        size_t nStart = it - vecRound.begin();
+        for (size_t i = 1; i <= vecRound.size(); ++i) {
+            int nFrom = vecRound[(nStart + i - 1) % vecRound.size()];
+            int nTo = vecRound[(nStart + i) % vecRound.size()];
+            // The Tab key itself, through the dialog manager of the program.
+            app.Key(app.Focus(), VK_TAB);
+            EXPECT_TRUE(WaitFor([&] { return app.Focus() == app.Item(nTo); }, 2000))
+                << "after " << nFrom << " expected " << nTo;
+        }
     }
 }
 
