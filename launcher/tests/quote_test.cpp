@@ -138,7 +138,7 @@ TEST(QuotedValue, RunTimeLibrarySplitsBackGeneratedValues)
             if (ch == '/') ch = '\\';
         }
     }
-    // 40 starts with 50 values each: the first unquoted, as the shell would not quote it.
+    // 40 starts, each with a line of the program's name, unquoted, and 50 quoted values.
     ValueMaker maker;
     for (int nRun = 0; nRun < 40; ++nRun) {
         std::vector<std::string> vecValues(50);
