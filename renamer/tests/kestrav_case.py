@@ -14,7 +14,7 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[1] / "tests" / "harness"))
 
 import winetest  # noqa: E402
-from winetest import make_tree, read_tree, run, set_system_attribute  # noqa: E402,F401
+from winetest import make_tree, read_tree, run, set_system_attribute, win_path  # noqa: E402,F401
 
 EXE = os.environ.get("KESTRAV_EXE") or str(HERE.parents[1] / "dist" / "kestrav.exe")
 
@@ -52,11 +52,6 @@ def summary(renamed, root=".\\"):
 def match(name, target):
     """A match line, left open."""
     return '\n"%s" ==> "%s"' % (name, target)
-
-
-def listed(names):
-    """The order in which a folder's entries come under Wine: by name, ignoring case."""
-    return sorted(names, key=str.lower)
 
 
 def failed(name, target):

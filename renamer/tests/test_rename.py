@@ -1,9 +1,10 @@
 """The rename step: first matching rule, existing targets, /X, targets that
-would leave the folder, and the count of the summary."""
+would leave the folder, names that their own path does not name, and the count
+of the summary."""
 
 import unittest
 
-from kestrav_case import KestravCase, batch, failed, match, read_tree
+from kestrav_case import KestravCase, batch, failed, make_tree, match, read_tree
 
 
 class RenameTest(KestravCase):
@@ -38,16 +39,31 @@ class RenameTest(KestravCase):
         self.assertEqual(self.names(), ["a1", "a2"])
 
     def test_targets_that_leave_the_folder_are_refused(self):
-        # Every target here would move the entry elsewhere (or nowhere).
+        # "", "." and ".." fail inside the move as well; each of the others
+        # would be moved (Wine takes a colon as part of a name) were it not
+        # refused before the move. A fresh tree for each, read back whole.
         targets = ["", ".", "..", "..\\up", "sub\\x", "sub/x", "C:x", "x:stream"]
-        self.tree({"sub": {}, "f0": b"keep"})
-        for target in targets:
+        for n, target in enumerate(targets):
             with self.subTest(target=target):
-                self.script(b"f0\t" + target.encode() + b"\n")
-                r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/U:../u.bat", cwd=self.tmp / "t")
+                case = self.tmp / ("case%d" % n)
+                tree = {"t": {"sub": {}, "f0": b"keep"}, "rules.txt": b"f0\t" + target.encode() + b"\n"}
+                make_tree(case, tree)
+                r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/U:../u.bat", cwd=case / "t")
                 self.assertRun(r, err=match("f0", target) + failed("f0", target), out="", code=0)
-                self.assertEqual(read_tree(self.tmp / "t"), {"sub": {}, "f0": b"keep"})
-                self.assertEqual((self.tmp / "u.bat").read_bytes(), batch())
+                self.assertEqual((case / "u.bat").read_bytes(), batch())
+                self.assertEqual(read_tree(case, skip=["u.bat"]), tree)
+
+    def test_name_ending_in_dot_or_blank_is_never_moved(self):
+        # The path of "x." names x, that of "z " names z, that of folder "y."
+        # names folder y: each would rename the other entry.
+        layout = {"x.": b"one", "x": b"two", "z ": b"three", "z": b"four", "y.": {}, "y": {"in": b"five"}}
+        self.tree(layout)
+        self.script(b"x\\.\tr1.txt\nz\\ \tr2.txt\ny\\.\tr3\n")
+        r = self.kestrav("../rules.txt", "/F", "/D", "/Y", "/Q", "/U:../u.bat", cwd=self.tmp / "t")
+        self.assertRun(r, err=match("x.", "r1.txt") + failed("x.", "r1.txt") + match("y.", "r3") + failed("y.", "r3")
+                       + match("z ", "r2.txt") + failed("z ", "r2.txt"), out="", code=0)
+        self.assertEqual(read_tree(self.tmp / "t"), layout)
+        self.assertEqual((self.tmp / "u.bat").read_bytes(), batch())
 
     def test_summary_counts_files_and_folders(self):
         # A folder and a file inside it are renamed; g1 fails, as h1 exists.

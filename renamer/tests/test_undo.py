@@ -1,9 +1,10 @@
 """The undo batch file: its lines, what cmd needs of them, the round trip
 through Wine's cmd, an interrupted run, and an undo file that is the script."""
 
+import os
 import unittest
 
-from kestrav_case import B, KestravCase, PAUSE, batch, match, read_tree, run, summary
+from kestrav_case import B, KestravCase, PAUSE, batch, failed, make_tree, match, read_tree, run, summary, win_path
 
 
 class BatchTest(KestravCase):
@@ -31,7 +32,7 @@ class BatchTest(KestravCase):
         self.script("50\tn1\ncaf\tn2\nx3\t\u20acuro\n".encode("cp1252"))
         r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/U:../u.bat", cwd=self.tmp / "t")
         self.assertRun(r, err=match("50% off.jpg", "n1") + match("caf\u00e9.jpg", "n2") + match("x3", "\u20acuro")
-                       + 'WARNING: Undo file cannot restore "\u20acuro".\n', out="", code=0)
+                       + '\nWARNING: Undo file cannot restore "\u20acuro".\n', out="", code=0)
         self.assertEqual((self.tmp / "u.bat").read_bytes(), B(
             b'@echo off\n'
             b'rem echo "?uro" \xf2 "x3"\n'
@@ -41,6 +42,23 @@ class BatchTest(KestravCase):
             b'echo "n1" \xf2 "50%% off.jpg"\n'
             b'move ".\\n1" ".\\50%% off.jpg"\n'
             b'pause\n'))
+
+
+    def test_cannot_restore_warning_on_a_line_of_its_own(self):
+        # The warning ends the open match line of /Y; after an error line or an
+        # answered question (the key echoes on the console) it adds no empty line.
+        lost = 'WARNING: Undo file cannot restore "\u00d8.txt".\n'
+        for n, (names, switches, keys, err) in enumerate([
+                (["a1"], ["/Y"], None, match("a1", "\u00d8.txt") + "\n" + lost),
+                (["a1", "a2"], ["/Y"], None,
+                 match("a1", "\u00d8.txt") + match("a2", "\u00d8.txt") + failed("a2", "\u00d8.txt") + lost),
+                (["a1", "a2"], [], b"yn",
+                 match("a1", "\u00d8.txt") + " (y/n): \n" + match("a2", "\u00d8.txt") + " (y/n): \n" + lost)]):
+            with self.subTest(names=names, switches=switches):
+                tree = self.tree(dict.fromkeys(names, b""), under="t%d" % n)
+                r = self.kestrav("/E:a", "/T:\u00d8.txt", "/F", "/Q", "/U:../u%d.bat" % n, *switches, cwd=tree,
+                                 keys=keys)
+                self.assertRun(r, err=err, out="", code=0)
 
 
 class RoundTripTest(KestravCase):
@@ -81,6 +99,28 @@ class RoundTripTest(KestravCase):
         self.assertEqual(undo.code, 0, undo)
         self.assertEqual(read_tree(tree), self.TREE)
 
+    def test_no_rename_that_the_batch_cannot_move_back(self):
+        # In a folder about 200 characters deep, by the absolute paths: p1's
+        # target ends at 259 characters and p2's at 260, p3's own path ends at
+        # 260 and p4's at 259. cmd's move fails silently from 260 on, so only
+        # p1 and p4 may be renamed; the batch then restores the tree.
+        tree = self.tmp / "t"
+        deep, n = tree, len(win_path(tree)) + 1
+        while n < 200:
+            deep = deep / ("level %02d of a deep tree" % (n // 31))
+            n += len(deep.name) + 1
+        names = {"p1": "r" * (259 - n), "p2": "s" * (260 - n), "p3" + "x" * (258 - n): "u", "p4" + "x" * (257 - n): "v"}
+        make_tree(deep, {name: name.encode() for name in names})
+        layout = read_tree(tree)
+        self.script("".join("%s\t%s\n" % (name[:2], target) for name, target in names.items()).encode())
+        r = self.kestrav("../rules.txt", "/F", "/R", "/Y", "/Q", "/U:../undo.bat", cwd=tree)
+        self.assertRun(r, err="".join(match(name, target) + ("" if name[:2] in ("p1", "p4") else failed(name, target))
+                                      for name, target in names.items()), out="", code=0)
+        self.assertEqual(sorted(read_tree(deep)), sorted([names["p1"], "p2", "p3" + "x" * (258 - n), "v"]))
+        undo = run("cmd", ["/c", "..\\undo.bat"], cwd=str(tree))
+        self.assertEqual(undo.code, 0, undo)
+        self.assertEqual(read_tree(tree), layout)
+
 
 class InterruptTest(KestravCase):
     def test_sigint_at_a_question_writes_the_batch(self):
@@ -102,8 +142,11 @@ class InterruptTest(KestravCase):
 
 class SameFileTest(KestravCase):
     def test_undo_file_is_the_script(self):
+        # Other spellings of its path, and a hard link that only the file's
+        # identity shows to be the script.
         self.script(b"a\tb\n")
-        for undo in ["rules.txt", ".\\RULES.TXT", "sub\\..\\rules.txt"]:
+        os.link(self.tmp / "rules.txt", self.tmp / "link.bat")
+        for undo in ["rules.txt", ".\\RULES.TXT", "sub\\..\\rules.txt", "link.bat"]:
             with self.subTest(undo=undo):
                 (self.tmp / "sub").mkdir(exist_ok=True)
                 r = self.kestrav("rules.txt", "/F", "/Y", "/Q", "/P", "/U:" + undo)

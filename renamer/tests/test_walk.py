@@ -39,6 +39,13 @@ class OrderTest(KestravCase):
                 r = self.kestrav("/E:.", "/T:a/b", "/Y", "/Q", *switches, cwd=tree)
                 self.assertRun(r, err=offered(*names), out="", code=0)
 
+    def test_folder_ending_in_dot_or_blank_is_not_entered(self):
+        # The paths of "d." and "e " name d and e: entering them would list
+        # d and e a second time. They are still offered.
+        tree = self.tree({"d.": {"in1": b""}, "d": {"in2": b""}, "e ": {"in3": b""}, "e": {"in4": b""}})
+        r = self.kestrav("/E:.", "/T:a/b", "/Y", "/Q", "/F", "/D", "/R", cwd=tree)
+        self.assertRun(r, err=offered("in2", "d", "d.", "in4", "e", "e "), out="", code=0)
+
 
 class SystemAttributeTest(KestravCase):
     def setUp(self):
@@ -95,8 +102,8 @@ class SystemFolderTest(KestravCase):
                                + 'Skipping system folder: "%s"\n' % root, out=summary(0, root), code=0)
 
     def test_system_folder_listed_with_s(self):
-        r = self.kestrav("/E:qqqqqqqq", "/T:x", "/Y", "/Q", "/S", "/F", "/B:C:\\windows")
-        self.assertRun(r, err="", out="", code=0)
+        r = self.kestrav("/E:notepad\\.exe", "/T:a/b", "/Y", "/Q", "/S", "/F", "/B:C:\\windows")
+        self.assertRun(r, err=offered("notepad.exe"), out="", code=0)
 
     def test_relative_start_is_never_a_system_folder(self):
         windows = drive_c() / "windows"
