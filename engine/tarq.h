@@ -27,10 +27,10 @@ struct DFAState;
 // pattern text, of any length, compiles or fails within these bounds.
 const int TARQ_MAX_NESTING = 1000;                   // levels of parentheses
 const long long TARQ_MAX_NFA_STATES = 1000000;       // automaton states made by one parse
-const long long TARQ_MAX_NFA_MOVES = 4000000;        // automaton moves made by one parse
+const long long TARQ_MAX_NFA_MOVES = 2000000;        // automaton moves made by one parse
 const long long TARQ_MAX_TABLE_STATES = 65536;       // table states of one compile
-const long long TARQ_MAX_SET_ENTRIES = 16000000;     // state-set members and class slots held
-const long long TARQ_MAX_WORK = 400000000;           // units of work of one compile
+const long long TARQ_MAX_SET_ENTRIES = 4000000;      // state-set members and class slots held
+const long long TARQ_MAX_WORK = 100000000;           // units of work of one compile
 
 enum
 {
@@ -61,6 +61,9 @@ public:
     TARQ_Error Define(std::string strName, std::string strExpr, int nRule);
     void Undefine(std::string strName);
     void ListNames(std::vector<std::string>& vecNames);
+
+    // The start of the current tables, for tests that inspect them.
+    const DFAState* Tables() const { return m_pStart; }
 
     // One anchored attempt at pCur.
     bool Match(const char*& pCur, int& nMatchLen, bool& bEosFound);

@@ -3,7 +3,9 @@
 // compile keeps the previous tables.
 #include <gtest/gtest.h>
 
+#include "budget.h"
 #include "helpers.h"
+#include "lexer.h"
 
 namespace
 {
@@ -20,35 +22,39 @@ std::string Repeat(const std::string& str, size_t nTimes)
     return strResult;
 }
 
-// Compiles strPattern after "keep" compiled; either it succeeds or it fails
-// with one of the limit errors at its position and "keep" still matches.
-void ExpectResultOrLimit(const std::string& strPattern, const char* pszWhat)
+// Compiles strPattern after "keep" compiled and checks the one outcome
+// expected: success (pszMessage null), or the error pszMessage at nPosition
+// with "keep" still in force.
+void ExpectOutcome(const std::string& strPattern, const char* pszMessage, int nPosition,
+                   const char* pszWhat)
 {
     TARQ_Regex re('\0');
     ASSERT_EQ(TARQ_OK, re.Compile("keep").m_nStatus);
     TARQ_Error err = re.Compile(strPattern);
-    if (err.m_nStatus == TARQ_OK)
-        return;
-    EXPECT_EQ(TARQ_ERR_EXPR, err.m_nStatus) << pszWhat;
-    EXPECT_TRUE(err.m_strMessage == TOO_COMPLEX || err.m_strMessage == TOO_DEEP)
-        << pszWhat << ": " << err.m_strMessage;
-    if (err.m_strMessage == TOO_COMPLEX)
+    if (pszMessage == nullptr)
     {
-        EXPECT_EQ(0, err.m_nPosition) << pszWhat;
+        EXPECT_EQ(TARQ_OK, err.m_nStatus) << pszWhat << ": " << err.m_strMessage;
+        return;
     }
+    EXPECT_EQ(TARQ_ERR_EXPR, err.m_nStatus) << pszWhat;
+    EXPECT_EQ(pszMessage, err.m_strMessage) << pszWhat;
+    EXPECT_EQ(nPosition, err.m_nPosition) << pszWhat;
     EXPECT_TRUE(Accepts(re, "keep")) << pszWhat;
 }
+
+const char* const OK = nullptr;
+const char* const COMPLEX = "expression too complex";
 
 TEST(Limits, MebibytePatterns)
 {
     const size_t MiB = 1 << 20;
-    ExpectResultOrLimit(std::string(MiB, 'a'), "literal");
-    ExpectResultOrLimit("x" + Repeat("|a", MiB / 2), "alternation");
-    ExpectResultOrLimit(Repeat("a*", MiB / 2), "stars");
-    ExpectResultOrLimit(Repeat("[a-z]", MiB / 5), "classes");
-    ExpectResultOrLimit(Repeat("(a|b)", MiB / 5), "groups");
-    ExpectResultOrLimit(Repeat("(a+)", MiB / 4), "plus groups");
-    ExpectResultOrLimit(std::string(MiB, ' ') + "a", "blanks");
+    ExpectOutcome(std::string(MiB, 'a'), COMPLEX, 0, "literal: automaton states");
+    ExpectOutcome("x" + Repeat("|a", MiB / 2), COMPLEX, 0, "alternation: automaton states");
+    ExpectOutcome(Repeat("a*", MiB / 2), COMPLEX, 0, "stars: automaton moves");
+    ExpectOutcome(Repeat("[a-z]", MiB / 5), COMPLEX, 0, "classes: table states");
+    ExpectOutcome(Repeat("(a|b)", MiB / 5), COMPLEX, 0, "groups: table states");
+    ExpectOutcome(Repeat("(a+)", MiB / 4), COMPLEX, 0, "plus groups: automaton states");
+    ExpectOutcome(std::string(MiB, ' ') + "a", OK, 0, "blanks");
 }
 
 TEST(Limits, LongLiteralMatches)
@@ -83,25 +89,98 @@ TEST(Limits, NestedPlus)
     for (int i = 0; i < 20; ++i)
         str = "(" + str + "+)";
     str = str.substr(1, str.size() - 2); // «((((...(a+)+...)+» without the outer group
-    ExpectResultOrLimit(str, "nested plus");
-    ExpectResultOrLimit(Repeat("(", 30) + "a*" + Repeat(")*", 30), "nested stars");
+    ExpectOutcome(str, COMPLEX, 0, "nested plus");
+    ExpectOutcome(Repeat("(", 30) + "a*" + Repeat(")*", 30), OK, 0, "nested stars");
+}
+
+// Exactly at each limit a compile succeeds, one past it fails. The amounts
+// are written out here, so that a test fails when a limit moves.
+TEST(Limits, NestingBoundary)
+{
+    ExpectOutcome(std::string(1000, '(') + "a" + std::string(1000, ')'), OK, 0, "1,000 levels");
+    ExpectOutcome(std::string(1001, '(') + "a" + std::string(1001, ')'), TOO_DEEP.c_str(), 1000,
+                  "1,001 levels");
+}
+
+TEST(Limits, TableStatesBoundary)
+{
+    // A literal of n bytes has n + 1 table states.
+    ExpectOutcome(std::string(65535, 'a'), OK, 0, "65,536 table states");
+    ExpectOutcome(std::string(65536, 'a'), COMPLEX, 0, "65,537 table states");
+}
+
+TEST(Limits, AutomatonStatesBoundary)
+{
+    // In definitions, which build no tables: a byte makes two states, and a
+    // copy of «a|b» three (its second start state is left behind).
+    TARQ_Regex re('\0');
+    ASSERT_EQ(TARQ_OK, re.Define("$e", "a|b").m_nStatus);
+    EXPECT_EQ(TARQ_OK, re.Define("$d", std::string(500000, 'a')).m_nStatus) << "1,000,000";
+    TARQ_Error err = re.Define("$f", "($e)" + std::string(499999, 'a'));
+    EXPECT_EQ(TARQ_ERR_EXPR, err.m_nStatus) << "1,000,001";
+    EXPECT_EQ(TOO_COMPLEX, err.m_strMessage);
+    EXPECT_EQ(0, err.m_nPosition);
+}
+
+// Every amount of the budget, charged up to its limit and one unit past it.
+TEST(Limits, BudgetBoundaries)
+{
+    struct Amount
+    {
+        const char* pszName;
+        long long nLimit;
+        void (Budget::*pCharge)(long long);
+    };
+    const Amount aAmounts[] = {
+        {"automaton states", 1000000, &Budget::NfaStates},
+        {"automaton moves", 2000000, &Budget::NfaMoves},
+        {"state-set entries", 4000000, &Budget::SetEntries},
+        {"table states", 65536, &Budget::TableStates},
+        {"work", 100000000, &Budget::Work},
+    };
+    for (const Amount& amount : aAmounts)
+    {
+        Budget budget;
+        budget.Reset(7);
+        (budget.*amount.pCharge)(amount.nLimit - 1);
+        (budget.*amount.pCharge)(1);
+        try
+        {
+            (budget.*amount.pCharge)(1);
+            ADD_FAILURE() << amount.pszName << ": one past the limit was allowed";
+        }
+        catch (const TARQ_Exception& e)
+        {
+            EXPECT_EQ(TOO_COMPLEX, e.m_strMessage) << amount.pszName;
+            EXPECT_EQ(7, e.m_nPosition) << amount.pszName;
+        }
+    }
+}
+
+TEST(Limits, AutomatonMovesBoundary)
+{
+    // A run of stars makes moves with the square of its length: 1,154 stars
+    // make 1,998,151 of the 2,000,000 moves, one more star too many.
+    ExpectOutcome(Repeat("a*", 1154), OK, 0, "1,154 stars");
+    ExpectOutcome(Repeat("a*", 1155), COMPLEX, 0, "1,155 stars");
 }
 
 TEST(Limits, TooManyTableStates)
 {
-    // The last 17 bytes must be remembered: 2^17 table states and more.
+    // The last 16 bytes must be remembered: 2^16 + 1 table states, and no
+    // other amount runs out first.
     TARQ_Regex re('\0');
     ASSERT_EQ(TARQ_OK, re.Compile("keep").m_nStatus);
-    TARQ_Error err = re.Compile("(a|b)*a" + Repeat("(a|b)", 17));
+    TARQ_Error err = re.Compile("(a|b)*a" + Repeat("(a|b)", 15));
     EXPECT_EQ(TARQ_ERR_EXPR, err.m_nStatus);
     EXPECT_EQ(TOO_COMPLEX, err.m_strMessage);
     EXPECT_EQ(0, err.m_nPosition);
     EXPECT_TRUE(Accepts(re, "keep"));
 
-    // Twelve bytes fit.
-    ASSERT_EQ(TARQ_OK, re.Compile("(a|b)*a" + Repeat("(a|b)", 12)).m_nStatus);
-    EXPECT_TRUE(Accepts(re, "bba" + std::string(12, 'b')));
-    EXPECT_FALSE(Accepts(re, "bbb" + std::string(12, 'b')));
+    // Fifteen bytes fit: 32,769 table states.
+    ASSERT_EQ(TARQ_OK, re.Compile("(a|b)*a" + Repeat("(a|b)", 14)).m_nStatus);
+    EXPECT_TRUE(Accepts(re, "bba" + std::string(14, 'b')));
+    EXPECT_FALSE(Accepts(re, "bbb" + std::string(14, 'b')));
 }
 
 TEST(Limits, TooManyAutomatonStatesInADefinition)

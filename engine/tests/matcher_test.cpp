@@ -1,6 +1,7 @@
 // Matcher classes: compile and definition results, kept tables, rule numbers.
 #include <gtest/gtest.h>
 
+#include "dfa.h"
 #include "helpers.h"
 
 namespace
@@ -70,14 +71,26 @@ TEST(Matcher, DefineResults)
     EXPECT_FALSE(Finds(re, "axa"));
 }
 
+// The rule of the table state that a walk over pszText from the start ends in.
+int RuleAfter(const TARQ_Regex& re, const char* pszText)
+{
+    const DFAState* pState = re.Tables();
+    for (const char* p = pszText; *p; ++p)
+        pState = pState->m_pNext[(unsigned char)*p];
+    return pState->m_nRule;
+}
+
 TEST(Matcher, RuleNumbersAdvanceOnFailureToo)
 {
     TARQ_Regex re('\0');
     EXPECT_EQ(TARQ_ERR_EXPR, re.Define("$bad", "(").m_nStatus); // rule 0, used up
     ASSERT_EQ(TARQ_OK, re.Define("$k", "if").m_nStatus);        // rule 1
-    ASSERT_EQ(TARQ_OK, re.Define("$w", "[a-z]+").m_nStatus);    // rule 2
+    ASSERT_EQ(TARQ_ERR_NAME, re.Define("bad", "x").m_nStatus);  // rule 2, used up
+    ASSERT_EQ(TARQ_OK, re.Define("$w", "[a-z]+").m_nStatus);    // rule 3
     ASSERT_EQ(TARQ_OK, re.Compile("$k|$w").m_nStatus);
     EXPECT_TRUE(Finds(re, "if"));
+    EXPECT_EQ(1, RuleAfter(re, "if"));
+    EXPECT_EQ(3, RuleAfter(re, "ix"));
 }
 
 TEST(Matcher, UndefineAndListNames)

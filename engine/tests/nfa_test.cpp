@@ -3,10 +3,13 @@
 // checked also against a small reference matcher on random patterns.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 #include <vector>
 
+#include "compiler.h"
+#include "dfa.h"
 #include "helpers.h"
 #include "parser.h"
 
@@ -354,3 +357,81 @@ TEST(Fragments, AgreeWithAReferenceMatcher)
 }
 
 } // namespace
+
+namespace
+{
+
+// Whether two graphs of tables have the same shape: states matched from the
+// starts along equal bytes, with equal flags and rules and equal moves.
+bool SameTables(const DFAState* pA, const DFAState* pB)
+{
+    std::map<const DFAState*, const DFAState*> mapAB;
+    std::vector<std::pair<const DFAState*, const DFAState*>> vecWork(1, std::make_pair(pA, pB));
+    mapAB[pA] = pB;
+    while (!vecWork.empty())
+    {
+        const DFAState* a = vecWork.back().first;
+        const DFAState* b = vecWork.back().second;
+        vecWork.pop_back();
+        if (a->m_bAccepting != b->m_bAccepting || a->m_bStop != b->m_bStop ||
+            a->m_nRule != b->m_nRule || (a == g_pDeadState) != (b == g_pDeadState) ||
+            (a == g_pEndState) != (b == g_pEndState))
+            return false;
+        if (a->m_bStop)
+            continue;
+        for (int c = 0; c < 256; ++c)
+        {
+            std::pair<std::map<const DFAState*, const DFAState*>::iterator, bool> it =
+                mapAB.insert(std::make_pair(a->m_pNext[c], b->m_pNext[c]));
+            if (!it.second && it.first->second != b->m_pNext[c])
+                return false;
+            if (it.second)
+                vecWork.push_back(std::make_pair(a->m_pNext[c], b->m_pNext[c]));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// A fold over groups that are folded already gives what one fold gives, also
+// when moves join the inner groups after their fold; a move added after a
+// fold stays unfolded until a fold covers it.
+TEST(Fragments, NestedFoldsMatchOneFold)
+{
+    const std::string strDeep =
+        std::string(60, '(') + std::string(300, 'A') + "b" + [] {
+            std::string str;
+            for (int i = 0; i < 60; ++i)
+                str += ")\\i";
+            return str;
+        }();
+    const struct
+    {
+        std::string strNested, strSingle;
+    } aCases[] = {
+        {"((((Ab)\\i)\\i)\\i)\\i", "(Ab)\\i"},
+        {strDeep, "(" + std::string(300, 'A') + "b)\\i"},
+        {"((A)\\iB)\\i", "(AB)\\i"},
+        {"((A)\\i|B)\\i", "(A|B)\\i"},
+        {"(((A)\\i|B)*C)\\i", "((A|B)*C)\\i"},
+        {"((X)\\i((Y)\\i)+|Z)\\i", "(X(Y)+|Z)\\i"},
+    };
+    for (const auto& c : aCases)
+    {
+        Compiler compilerNested('\0'), compilerSingle('\0');
+        DFAState* pNested = compilerNested.Compile(c.strNested);
+        DFAState* pSingle = compilerSingle.Compile(c.strSingle);
+        EXPECT_TRUE(SameTables(pNested, pSingle)) << c.strNested.substr(0, 40);
+        pNested->DeleteGraph();
+        pSingle->DeleteGraph();
+    }
+
+    // Moves joined after a fold are not folded by it.
+    EXPECT_TRUE(Accepts("((A)\\i|B)", "a"));
+    EXPECT_FALSE(Accepts("((A)\\i|B)", "b"));
+    EXPECT_FALSE(Accepts("((A)\\iB)", "ab"));
+    EXPECT_TRUE(Accepts("(((A)\\iB)C)\\i", "abc"));
+    EXPECT_TRUE(Accepts(strDeep, std::string(300, 'a') + "b"));
+    EXPECT_FALSE(Accepts(strDeep, std::string(300, 'a') + "B"));
+}
