@@ -43,7 +43,6 @@ class BatchTest(KestravCase):
             b'move ".\\n1" ".\\50%% off.jpg"\n'
             b'pause\n'))
 
-
     def test_cannot_restore_warning_on_a_line_of_its_own(self):
         # The warning ends the open match line of /Y; after an error line or an
         # answered question (the key echoes on the console) it adds no empty line.
