@@ -128,7 +128,8 @@ const std::vector<Shape>& Shapes()
         {"nested_plus_17", [] { return NestedPlus(17); }},
         {"nested_plus_20", [] { return NestedPlus(20); }},
         {"literal_1mib", [=] { return std::string(MiB, 'a'); }},
-        {"plus_groups_1mib", [=]
+        {"plus_groups_1mib",
+         [=]
          {
              std::string strBlock = std::string(1000, '(') + "a" + Repeat(")+", 1000);
              return Repeat(strBlock, MiB / strBlock.size());
@@ -174,8 +175,7 @@ int RunShape(const Shape& shape)
     {
         strOutcome = e.m_strMessage + " at " + std::to_string(e.m_nPosition);
     }
-    double dSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     alarm(0);
     if (pStart != nullptr)
     {

@@ -87,8 +87,8 @@ DFAState* NDFAToDFA::Convert()
 // one state for each reached non-empty set (the memo closes the loops), then
 // their moves. The rows name their targets by their row keys, so the memo
 // goes by those keys' addresses.
-DFAState* NDFAToDFA::BuildState(
-    const StateSet& stateSet, std::unordered_map<const StateSet*, DFAState*>& mapStateSetDFAState)
+DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
+                                std::unordered_map<const StateSet*, DFAState*>& mapStateSetDFAState)
 {
     std::unordered_map<const StateSet*, DFAState*>::iterator itFound =
         mapStateSetDFAState.find(&stateSet);

@@ -184,9 +184,9 @@ void StateSetTable::BuildTransitions()
         // Each member's targets into the classes that lead to them.
         for (const NFAState* pState : curStateSet)
         {
-            std::pair<std::unordered_map<const NFAState*,
-                                         std::pair<std::size_t, std::size_t>>::iterator,
-                      bool>
+            std::pair<
+                std::unordered_map<const NFAState*, std::pair<std::size_t, std::size_t>>::iterator,
+                bool>
                 itState = mapStateMoves.emplace(pState, std::make_pair(vecMoves.size(), 0));
             if (itState.second)
             {
@@ -219,8 +219,7 @@ void StateSetTable::BuildTransitions()
                 budget.SetEntries(
                     (long long)(itState.first->second.second - itState.first->second.first));
             }
-            for (std::size_t m = itState.first->second.first; m < itState.first->second.second;
-                 ++m)
+            for (std::size_t m = itState.first->second.first; m < itState.first->second.second; ++m)
             {
                 const Move& move = vecMoves[m];
                 budget.Work(1 + (long long)(move.nClassesEnd - move.nClassesBegin));
@@ -236,8 +235,7 @@ void StateSetTable::BuildTransitions()
         for (size_t i = 0; i < nClasses; ++i)
         {
             std::vector<const NFAState*>& vecClassTargets = vecTargets[i];
-            std::sort(vecClassTargets.begin(), vecClassTargets.end(),
-                      std::less<const NFAState*>());
+            std::sort(vecClassTargets.begin(), vecClassTargets.end(), std::less<const NFAState*>());
             vecClassTargets.erase(std::unique(vecClassTargets.begin(), vecClassTargets.end()),
                                   vecClassTargets.end());
             budget.Work(1 + 2 * (long long)vecClassTargets.size());
@@ -259,7 +257,8 @@ void StateSetTable::BuildTransitions()
                 budget.SetEntries((long long)vecClassTargets.size());
                 StateSet target;
                 target.insert(vecClassTargets.begin(), vecClassTargets.end());
-                Row itNew = m_mapTrans.emplace(std::move(target), std::vector<const StateSet*>()).first;
+                Row itNew =
+                    m_mapTrans.emplace(std::move(target), std::vector<const StateSet*>()).first;
                 mapRowsByHash.emplace(nHash, itNew);
                 setPendingStateSets.insert(itNew);
                 pTarget = &itNew->first;

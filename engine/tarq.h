@@ -25,12 +25,12 @@ struct DFAState;
 // or move made, visited, copied or folded, a move set cut into classes, a
 // target put into a class, an entry of a transition table written. So every
 // pattern text, of any length, compiles or fails within these bounds.
-const int TARQ_MAX_NESTING = 1000;                   // levels of parentheses
-const long long TARQ_MAX_NFA_STATES = 1000000;       // automaton states made by one parse
-const long long TARQ_MAX_NFA_MOVES = 2000000;        // automaton moves made by one parse
-const long long TARQ_MAX_TABLE_STATES = 65536;       // table states of one compile
-const long long TARQ_MAX_SET_ENTRIES = 4000000;      // state-set members and class slots held
-const long long TARQ_MAX_WORK = 100000000;           // units of work of one compile
+const int TARQ_MAX_NESTING = 1000;              // levels of parentheses
+const long long TARQ_MAX_NFA_STATES = 1000000;  // automaton states made by one parse
+const long long TARQ_MAX_NFA_MOVES = 2000000;   // automaton moves made by one parse
+const long long TARQ_MAX_TABLE_STATES = 65536;  // table states of one compile
+const long long TARQ_MAX_SET_ENTRIES = 4000000; // state-set members and class slots held
+const long long TARQ_MAX_WORK = 100000000;      // units of work of one compile
 
 enum
 {

@@ -154,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         if (!strField.empty() && strField[0] == '$' && nEquals != std::string::npos)
         {
             if (nDefinitions++ < 2)
-                Count("define: ", re.Define(strField.substr(0, nEquals), strField.substr(nEquals + 1)));
+                Count("define: ",
+                      re.Define(strField.substr(0, nEquals), strField.substr(nEquals + 1)));
         }
         else
             vecNames.push_back(strField);

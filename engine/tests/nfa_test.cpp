@@ -399,23 +399,21 @@ bool SameTables(const DFAState* pA, const DFAState* pB)
 // fold stays unfolded until a fold covers it.
 TEST(Fragments, NestedFoldsMatchOneFold)
 {
-    const std::string strDeep =
-        std::string(60, '(') + std::string(300, 'A') + "b" + [] {
-            std::string str;
-            for (int i = 0; i < 60; ++i)
-                str += ")\\i";
-            return str;
-        }();
+    const std::string strDeep = std::string(60, '(') + std::string(300, 'A') + "b" +
+                                []
+    {
+        std::string str;
+        for (int i = 0; i < 60; ++i)
+            str += ")\\i";
+        return str;
+    }();
     const struct
     {
         std::string strNested, strSingle;
     } aCases[] = {
-        {"((((Ab)\\i)\\i)\\i)\\i", "(Ab)\\i"},
-        {strDeep, "(" + std::string(300, 'A') + "b)\\i"},
-        {"((A)\\iB)\\i", "(AB)\\i"},
-        {"((A)\\i|B)\\i", "(A|B)\\i"},
-        {"(((A)\\i|B)*C)\\i", "((A|B)*C)\\i"},
-        {"((X)\\i((Y)\\i)+|Z)\\i", "(X(Y)+|Z)\\i"},
+        {"((((Ab)\\i)\\i)\\i)\\i", "(Ab)\\i"}, {strDeep, "(" + std::string(300, 'A') + "b)\\i"},
+        {"((A)\\iB)\\i", "(AB)\\i"},           {"((A)\\i|B)\\i", "(A|B)\\i"},
+        {"(((A)\\i|B)*C)\\i", "((A|B)*C)\\i"}, {"((X)\\i((Y)\\i)+|Z)\\i", "(X(Y)+|Z)\\i"},
     };
     for (const auto& c : aCases)
     {
