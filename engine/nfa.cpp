@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "parser.h"
 
@@ -111,21 +110,31 @@ void NFAState::DeleteGraph()
 }
 
 // The states reachable from pState in no particular order: the walks of the
-// fragment operations, where only membership matters.
-static void ReachableStates(NFAState* pState, std::vector<NFAState*>& vecStates)
+// fragment operations, where only membership matters. A state's id is its
+// index in m_vecStates, so the marks are an array indexed by id, and each walk
+// gets a mark of its own.
+void CompilerImpl::ReachableStates(NFAState* pState, std::vector<NFAState*>& vecStates)
 {
-    std::unordered_set<NFAState*> setSeen;
-    std::vector<NFAState*> vecWork(1, pState);
-    setSeen.insert(pState);
-    while (!vecWork.empty())
+    if (m_vecMarks.size() < m_vecStates.size())
+        m_vecMarks.resize(m_vecStates.size(), 0);
+    if (++m_nMark == 0)
     {
-        NFAState* p = vecWork.back();
-        vecWork.pop_back();
-        vecStates.push_back(p);
-        for (const Transition& t : p->m_vecTransitions)
-            if (setSeen.insert(t.m_pTarget).second)
-                vecWork.push_back(t.m_pTarget);
+        std::fill(m_vecMarks.begin(), m_vecMarks.end(), 0u);
+        m_nMark = 1;
     }
+    std::size_t nFirst = vecStates.size();
+    m_vecMarks[std::size_t(pState->m_nId)] = m_nMark;
+    vecStates.push_back(pState);
+    for (std::size_t i = nFirst; i < vecStates.size(); ++i)
+        for (const Transition& t : vecStates[i]->m_vecTransitions)
+        {
+            std::uint32_t& nMark = m_vecMarks[std::size_t(t.m_pTarget->m_nId)];
+            if (nMark != m_nMark)
+            {
+                nMark = m_nMark;
+                vecStates.push_back(t.m_pTarget);
+            }
+        }
 }
 
 int CompilerImpl::NextId()
@@ -437,15 +446,38 @@ NFAState* CompilerImpl::CopyFragment(NFAState* pFragment)
     for (NFAState* pState : vecStates)
         nMoves += (long long)(pState->m_vecTransitions.size());
     Spend((long long)vecStates.size(), nMoves);
-
-    // 1. Copy the graph; 2. fresh ids, in ascending order of the copies'
-    // addresses (the order of a set of states), and register the copies.
     m_budget.Work(2 * ((long long)vecStates.size() + nMoves));
-    NFAState* pCopy = pFragment->Clone();
-    vecStates.clear();
-    ReachableStates(pCopy, vecStates);
-    std::sort(vecStates.begin(), vecStates.end(), std::less<NFAState*>());
-    for (NFAState* pState : vecStates)
+
+    // 1. Copy every state, then point the copies' moves at the copies of their
+    // targets: the copy of the state with id i is m_vecCopies[i].
+    if (m_vecCopies.size() < m_vecStates.size())
+        m_vecCopies.resize(m_vecStates.size(), nullptr);
+    m_vecStates.reserve(m_vecStates.size() + vecStates.size());
+    std::vector<NFAState*> vecCopies;
+    vecCopies.reserve(vecStates.size());
+    try
+    {
+        for (NFAState* pState : vecStates)
+        {
+            vecCopies.push_back(new NFAState(*pState));
+            m_vecCopies[std::size_t(pState->m_nId)] = vecCopies.back();
+        }
+    }
+    catch (...)
+    {
+        for (NFAState* pCopy : vecCopies)
+            delete pCopy;
+        throw;
+    }
+    for (NFAState* pCopy : vecCopies)
+        for (Transition& t : pCopy->m_vecTransitions)
+            t.m_pTarget = m_vecCopies[std::size_t(t.m_pTarget->m_nId)];
+    NFAState* pCopy = m_vecCopies[std::size_t(pFragment->m_nId)];
+
+    // 2. Fresh ids, in ascending order of the copies' addresses (the order of
+    // a set of states), and register the copies.
+    std::sort(vecCopies.begin(), vecCopies.end(), std::less<NFAState*>());
+    for (NFAState* pState : vecCopies)
     {
         pState->m_nId = NextId();
         m_vecStates.push_back(pState);

@@ -17,7 +17,7 @@
 
 CompilerImpl::CompilerImpl(char cEos)
     : m_cEos(cEos), m_lexer(""), m_nConcatMask(TOK_IDENT | TOK_CHARSET | TOK_LPAREN), m_nNextId(0),
-      m_nDepth(0)
+      m_nMark(0), m_nDepth(0)
 {
 }
 
@@ -30,17 +30,39 @@ CompilerImpl::~CompilerImpl()
 // Starts a parse over pText: the lexer on its first token, fresh budgets.
 void CompilerImpl::BeginParse(const char* pText)
 {
-    m_mapEnds.clear();
-    m_vecFolded.clear();
     m_nDepth = 0;
     m_budget.Reset(0);
     m_lexer.Reset(pText);
     m_lexer.Next();
 }
 
+// Releases what the parse worked with, so that only the states stay.
+void CompilerImpl::EndParse()
+{
+    std::unordered_map<const NFAState*, FragmentEnds>().swap(m_mapEnds);
+    std::vector<FoldedRange>().swap(m_vecFolded);
+    std::vector<std::uint32_t>().swap(m_vecMarks);
+    std::vector<NFAState*>().swap(m_vecCopies);
+    m_nMark = 0;
+}
+
+namespace
+{
+
+// Ends the parse on every way out of it, an exception included.
+struct ParseScope
+{
+    explicit ParseScope(CompilerImpl* pImpl) : m_pImpl(pImpl) {}
+    ~ParseScope() { m_pImpl->EndParse(); }
+    CompilerImpl* m_pImpl;
+};
+
+} // namespace
+
 NFAState* CompilerImpl::ParseExpression(std::string strExpr)
 {
     // 1. The lexer on the text's first token.
+    ParseScope scope(this);
     BeginParse(strExpr.c_str());
 
     // 2. The alternation.
@@ -49,16 +71,14 @@ NFAState* CompilerImpl::ParseExpression(std::string strExpr)
     // 3. Nothing may be left over.
     if (m_lexer.GetToken() != TOK_EOS)
         throw TARQ_Exception(m_lexer.m_pTokenStart, m_lexer.m_pBegin, MSG_UNEXPECTED);
-
-    m_mapEnds.clear();
     return pFragment;
 }
 
 bool CompilerImpl::AddDefinition(std::string strDefinition, int nRule)
 {
+    ParseScope scope(this);
     BeginParse(strDefinition.c_str());
     ParseDefinition(nRule);
-    m_mapEnds.clear();
     return true;
 }
 

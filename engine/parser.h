@@ -7,6 +7,7 @@
 #ifndef TARQ_PARSER_H
 #define TARQ_PARSER_H
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,8 @@ public:
     std::vector<std::pair<NFAState*, Transition>> TransitionsToAccepting(NFAState* pFragment);
     int NextId();
     NFAState* NewState(int nId, bool bAccepting);
+    // Releases the working data of the parse that ended.
+    void EndParse();
 
     char m_cEos;
     std::map<std::string, NFAState*> m_mapNames;
@@ -75,6 +78,7 @@ private:
     FragmentEnds TakeEnds(NFAState* pFragment);
     const FragmentEnds& Ends(NFAState* pFragment);
     void BeginParse(const char* pText);
+    void ReachableStates(NFAState* pState, std::vector<NFAState*>& vecStates);
     void Spend(long long nStates, long long nMoves);
     void AppendMove(NFAState* pSource, const Transition& move, FragmentEnds& ends);
 
@@ -89,7 +93,11 @@ private:
     void FoldStates(size_t nBegin, size_t nEnd);
     FoldedRange* FoldedRangeOf(const NFAState* pState);
 
+    // What one parse works with; released when it ends, whichever way.
     std::unordered_map<const NFAState*, FragmentEnds> m_mapEnds;
+    std::vector<std::uint32_t> m_vecMarks; // by state id: the walk that last met the state
+    std::uint32_t m_nMark;                 // the current walk's mark
+    std::vector<NFAState*> m_vecCopies;    // by state id: its copy in the current CopyFragment
     std::vector<FoldedRange> m_vecFolded; // of the current parse, in index order, disjoint
     int m_nDepth;                         // parentheses open at the current token
 };
