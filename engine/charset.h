@@ -11,6 +11,12 @@
 const int RULE_NONE = -2; // a state without a rule
 const int RULE_END = -1;  // the end state
 
+// The index of the lowest set bit of a non-zero word.
+inline int LowestBit(std::uint64_t nBits)
+{
+    return __builtin_ctzll(nBits);
+}
+
 // Bit c stands for the byte value c taken as unsigned.
 class CharSet
 {
@@ -32,10 +38,8 @@ public:
     }
     int Count() const
     {
-        int n = 0;
-        for (int i = 0; i < 256; ++i)
-            n += Test((unsigned char)i);
-        return n;
+        return __builtin_popcountll(m_aWords[0]) + __builtin_popcountll(m_aWords[1]) +
+               __builtin_popcountll(m_aWords[2]) + __builtin_popcountll(m_aWords[3]);
     }
     // The lowest member, or -1 for the empty set.
     int First() const

@@ -8,6 +8,7 @@
 // Tests: tests/dfa_test.cpp.
 #include "dfa.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "budget.h"
@@ -76,8 +77,7 @@ DFAState* NDFAToDFA::Convert()
     StateSet startStateSet;
     startStateSet.insert(m_pTable->m_pStart);
     std::unordered_map<const StateSet*, DFAState*> mapStateSetDFAState;
-    std::map<StateSet, std::vector<const StateSet*>>::const_iterator itStart =
-        m_pTable->m_mapTrans.find(startStateSet);
+    StateSetTable::RowMap::const_iterator itStart = m_pTable->m_mapTrans.find(startStateSet);
     if (itStart == m_pTable->m_mapTrans.end())
         return nullptr;
     return BuildState(itStart->first, mapStateSetDFAState);
@@ -86,7 +86,8 @@ DFAState* NDFAToDFA::Convert()
 // Builds the table state for stateSet and every state reachable from it: first
 // one state for each reached non-empty set (the memo closes the loops), then
 // their moves. The rows name their targets by their row keys, so the memo
-// goes by those keys' addresses.
+// goes by those keys' addresses. When the budget runs out, or memory, every
+// state made here is deleted again before the exception goes on.
 DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
                                 std::unordered_map<const StateSet*, DFAState*>& mapStateSetDFAState)
 {
@@ -95,70 +96,96 @@ DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
     if (itFound != mapStateSetDFAState.end())
         return itFound->second;
 
-    // 1., 2. A new table state for each set reached through non-empty targets.
+    // What one table state costs: its 256 moves written once, the bytes of the
+    // classes written over them, and as much again for its accepting stop state.
+    const std::vector<CharSet>& vecClasses = m_pTable->m_vecClasses;
+    long long nClassBytes = 0;
+    for (const CharSet& cs : vecClasses)
+        nClassBytes += cs.Count();
+    const long long nStateWork = 256 + (long long)vecClasses.size() + nClassBytes;
+
     struct Pending
     {
         DFAState* d;
         const StateSet* pSet;
-        const std::vector<const StateSet*>* pRow;
+        const StateSetTable::Row* pRow;
     };
     std::vector<Pending> vecNew;
-    std::vector<const StateSet*> vecWork(1, &stateSet);
-    while (!vecWork.empty())
+    std::vector<DFAState*> vecStops;
+    try
     {
-        const StateSet* pSet = vecWork.back();
-        vecWork.pop_back();
-        if (mapStateSetDFAState.find(pSet) != mapStateSetDFAState.end())
-            continue;
-        if (m_pBudget != nullptr)
-            m_pBudget->Work(256 + (long long)m_pTable->m_vecClasses.size());
-        DFAState* d = new DFAState(RULE_NONE, false);
-        mapStateSetDFAState.emplace(pSet, d);
-        // 3. Every set that reaches this step has a row.
-        const std::vector<const StateSet*>& row = m_pTable->m_mapTrans.find(*pSet)->second;
-        vecNew.push_back(Pending{d, pSet, &row});
-        for (const StateSet* pTarget : row)
-            if (!pTarget->empty())
-                vecWork.push_back(pTarget);
-    }
-
-    const std::vector<CharSet>& vecClasses = m_pTable->m_vecClasses;
-    for (const Pending& pending : vecNew)
-    {
-        DFAState* d = pending.d;
-        const std::vector<const StateSet*>& row = *pending.pRow;
-
-        // 4. Each class with a non-empty target leads its bytes there.
-        for (size_t i = 0; i < vecClasses.size(); ++i)
+        // 1., 2. A new table state for each set reached through non-empty targets.
+        std::vector<const StateSet*> vecWork(1, &stateSet);
+        while (!vecWork.empty())
         {
-            if (row[i]->empty())
+            const StateSet* pSet = vecWork.back();
+            vecWork.pop_back();
+            if (mapStateSetDFAState.find(pSet) != mapStateSetDFAState.end())
                 continue;
-            DFAState* t = mapStateSetDFAState.find(row[i])->second;
-            for (int c = vecClasses[i].First(); c < 256; ++c)
-                if (vecClasses[i].Test((unsigned char)c))
-                    d->m_pNext[c] = t;
+            if (m_pBudget != nullptr)
+                m_pBudget->Work(nStateWork);
+            // 3. Every set that reaches this step has a row.
+            const StateSetTable::Row& row = m_pTable->RowOf(pSet);
+            vecNew.push_back(Pending{nullptr, pSet, &row});
+            vecNew.back().d = new DFAState(RULE_NONE, false);
+            mapStateSetDFAState.emplace(pSet, vecNew.back().d);
+            for (const StateSet* pTarget : row)
+                if (!pTarget->empty())
+                    vecWork.push_back(pTarget);
         }
 
-        if (pending.pSet->HasAccepting())
+        for (const Pending& pending : vecNew)
         {
-            // 5. An accepting state ends the walk on every other byte with a match.
-            int r = m_pTable->RuleOf(*pending.pSet);
-            d->m_bAccepting = true;
-            d->m_nRule = r;
-            DFAState* q = new DFAState(r, true);
-            q->m_bAccepting = true;
-            for (DFAState*& pNext : d->m_pNext)
-                if (pNext == nullptr)
-                    pNext = q;
+            DFAState* d = pending.d;
+            const StateSetTable::Row& row = *pending.pRow;
+
+            // 4. Each class with a non-empty target leads its bytes there.
+            for (size_t i = 0; i < vecClasses.size(); ++i)
+            {
+                if (row[i]->empty())
+                    continue;
+                DFAState* t = mapStateSetDFAState.find(row[i])->second;
+                for (int w = 0; w < 4; ++w)
+                    for (std::uint64_t nBits = vecClasses[i].Word(w); nBits != 0;
+                         nBits &= nBits - 1)
+                        d->m_pNext[w * 64 + LowestBit(nBits)] = t;
+            }
+
+            if (pending.pSet->HasAccepting())
+            {
+                // 5. An accepting state ends the walk on every other byte with a match.
+                if (m_pBudget != nullptr)
+                    m_pBudget->Work(nStateWork);
+                int r = m_pTable->RuleOf(*pending.pSet);
+                d->m_bAccepting = true;
+                d->m_nRule = r;
+                vecStops.push_back(nullptr);
+                DFAState* q = vecStops.back() = new DFAState(r, true);
+                q->m_bAccepting = true;
+                for (DFAState*& pNext : d->m_pNext)
+                    if (pNext == nullptr)
+                        pNext = q;
+            }
+            else
+            {
+                // 6. Any other state fails on them, and ends on the end character.
+                for (DFAState*& pNext : d->m_pNext)
+                    if (pNext == nullptr)
+                        pNext = g_pDeadState;
+                d->m_pNext[(unsigned char)m_cEos] = g_pEndState;
+            }
         }
-        else
+    }
+    catch (...)
+    {
+        for (const Pending& pending : vecNew)
         {
-            // 6. Any other state fails on them, and ends on the end character.
-            for (DFAState*& pNext : d->m_pNext)
-                if (pNext == nullptr)
-                    pNext = g_pDeadState;
-            d->m_pNext[(unsigned char)m_cEos] = g_pEndState;
+            mapStateSetDFAState.erase(pending.pSet);
+            delete pending.d;
         }
+        for (DFAState* q : vecStops)
+            delete q;
+        throw;
     }
     return mapStateSetDFAState.find(&stateSet)->second;
 }

@@ -47,6 +47,11 @@ template <class It> static std::size_t HashMembers(It itBegin, It itEnd)
     return nHash;
 }
 
+std::size_t StateSetHash::operator()(const StateSet& stateSet) const
+{
+    return HashMembers(stateSet.begin(), stateSet.end());
+}
+
 bool StateSet::HasAccepting() const
 {
     for (const NFAState* pState : *this)
@@ -56,12 +61,15 @@ bool StateSet::HasAccepting() const
 }
 
 StateSetTable::StateSetTable(NFAState* pStart, Budget* pBudget)
-    : m_pBudget(pBudget != nullptr ? pBudget : &m_budgetOwn)
+    : m_pBudget(pBudget != nullptr ? pBudget : &m_budgetOwn), m_nFirstId(0), m_nLastId(-1),
+      m_bRules(false)
 {
-    // 1. The distinct non-empty move sets.
+    // 1. The distinct non-empty move sets, and the range of the ids reached.
     CharSetSet charSets;
     std::set<int> setVisitedStates;
     CollectCharSets(pStart, setVisitedStates, charSets, m_pBudget);
+    m_nFirstId = *setVisitedStates.begin();
+    m_nLastId = *setVisitedStates.rbegin();
 
     // 2. The alphabet classes, in CharSetLess order.
     m_vecClasses = ToCharSetVector(AlphabetClasses(charSets, m_pBudget));
@@ -86,7 +94,7 @@ void StateSetTable::CollectCharSets(NFAState* pState, std::set<int>& setVisitedS
         if (!setVisitedStates.insert(p->m_nId).second)
             continue;
         if (pBudget != nullptr)
-            pBudget->Work(1 + (long long)p->m_vecTransitions.size());
+            pBudget->Work(4 + (long long)p->m_vecTransitions.size());
         for (const Transition& t : p->m_vecTransitions)
             if (t.m_csChars.Any())
             {
@@ -130,6 +138,8 @@ CharSetSet StateSetTable::AlphabetClasses(const CharSetSet& charSets, Budget* pB
 // The subset construction. Each automaton state's moves are distributed into
 // the classes once, when a row first meets the state: a move leads the classes
 // that its set holds. A row then only gathers its members' targets per class.
+// Every set reached gets its row once, and the rows do not depend on the order
+// in which they are filled: the work list is taken first in, first out.
 void StateSetTable::BuildTransitions()
 {
     Budget& budget = *m_pBudget;
@@ -146,35 +156,37 @@ void StateSetTable::BuildTransitions()
         std::uint32_t nClassesEnd;
     };
     std::vector<Move> vecMoves;
-    std::unordered_map<const NFAState*, std::pair<std::size_t, std::size_t>> mapStateMoves;
+    // By id from m_nFirstId: the run of vecMoves of each state met; kNotMet before.
+    const std::uint32_t kNotMet = 0xFFFFFFFFu;
+    const std::size_t nIds = std::size_t(m_nLastId - m_nFirstId) + 1;
+    budget.Work((long long)nIds);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> vecStateMoves(
+        nIds, std::make_pair(kNotMet, kNotMet));
     std::vector<std::vector<const NFAState*>> vecTargets(nClasses);
 
-    // 1. The work list, in StateSet order, starts with the start set. Every set
-    // met gets its row at once, empty until its turn comes; the work list holds
-    // the rows still to fill.
-    typedef std::map<StateSet, std::vector<const StateSet*>>::iterator Row;
-    struct RowLess
+    // 1. Every set met gets its row at once, empty until its turn comes; the
+    // work list holds the rows still to fill. The rows are also found by a
+    // hash of their members: a target is looked up without being built.
+    std::vector<RowMap::iterator> vecPending;
+    std::unordered_multimap<std::size_t, RowMap::iterator> mapRowsByHash;
+    auto AddRow = [&](StateSet&& stateSet, std::size_t nHash) -> const StateSet*
     {
-        bool operator()(const Row& a, const Row& b) const { return a->first < b->first; }
+        budget.Work((long long)stateSet.size()); // hashed again as the key
+        RowMap::iterator it = m_mapTrans.emplace(std::move(stateSet), Row()).first;
+        mapRowsByHash.emplace(nHash, it);
+        m_mapRowOfKey.emplace(&it->first, it);
+        vecPending.push_back(it);
+        return &it->first;
     };
-    std::set<Row, RowLess> setPendingStateSets;
-    // The rows by a hash of their members: a target is looked up without being
-    // built, and without the ordered comparisons of the map, which walk the
-    // long prefixes that such sets share.
-    std::unordered_multimap<std::size_t, Row> mapRowsByHash;
     StateSet startStateSet;
     startStateSet.insert(m_pStart);
-    Row itStart = m_mapTrans.emplace(startStateSet, std::vector<const StateSet*>()).first;
-    mapRowsByHash.emplace(HashMembers(startStateSet.begin(), startStateSet.end()), itStart);
-    setPendingStateSets.insert(itStart);
-    budget.SetEntries((long long)startStateSet.size());
+    budget.SetEntries(1);
+    AddRow(std::move(startStateSet), HashMembers(&m_pStart, &m_pStart + 1));
 
     // 2. One row for every set reached.
-    while (!setPendingStateSets.empty())
+    for (std::size_t nPending = 0; nPending < vecPending.size(); ++nPending)
     {
-        // The smallest pending set.
-        Row itRow = *setPendingStateSets.begin();
-        setPendingStateSets.erase(setPendingStateSets.begin());
+        RowMap::iterator itRow = vecPending[nPending];
         const StateSet& curStateSet = itRow->first;
         if (!curStateSet.empty())
             budget.TableStates(1);
@@ -184,13 +196,14 @@ void StateSetTable::BuildTransitions()
         // Each member's targets into the classes that lead to them.
         for (const NFAState* pState : curStateSet)
         {
-            std::pair<
-                std::unordered_map<const NFAState*, std::pair<std::size_t, std::size_t>>::iterator,
-                bool>
-                itState = mapStateMoves.emplace(pState, std::make_pair(vecMoves.size(), 0));
-            if (itState.second)
+            std::pair<std::uint32_t, std::uint32_t>& run =
+                vecStateMoves[std::size_t(pState->m_nId - m_nFirstId)];
+            if (run.first == kNotMet)
             {
                 // First met: its moves with the classes each one leads.
+                if (pState->m_bAccepting && pState->m_nRule != RULE_NONE)
+                    m_bRules = true;
+                run.first = std::uint32_t(vecMoves.size());
                 budget.Work(1 + (long long)pState->m_vecTransitions.size());
                 for (const Transition& t : pState->m_vecTransitions)
                 {
@@ -215,11 +228,10 @@ void StateSetTable::BuildTransitions()
                     vecMoves.push_back(
                         Move{t.m_pTarget, itSet.first->second.first, itSet.first->second.second});
                 }
-                itState.first->second.second = vecMoves.size();
-                budget.SetEntries(
-                    (long long)(itState.first->second.second - itState.first->second.first));
+                run.second = std::uint32_t(vecMoves.size());
+                budget.SetEntries((long long)(run.second - run.first));
             }
-            for (std::size_t m = itState.first->second.first; m < itState.first->second.second; ++m)
+            for (std::uint32_t m = run.first; m < run.second; ++m)
             {
                 const Move& move = vecMoves[m];
                 budget.Work(1 + (long long)(move.nClassesEnd - move.nClassesBegin));
@@ -230,8 +242,7 @@ void StateSetTable::BuildTransitions()
 
         // A class leads to the set of its targets, in address order; a set met
         // for the first time gets its row and waits for its turn.
-        std::vector<const StateSet*>& transVector = itRow->second;
-        transVector.resize(nClasses);
+        Row transVector(nClasses);
         for (size_t i = 0; i < nClasses; ++i)
         {
             std::vector<const NFAState*>& vecClassTargets = vecTargets[i];
@@ -241,8 +252,8 @@ void StateSetTable::BuildTransitions()
             budget.Work(1 + 2 * (long long)vecClassTargets.size());
             std::size_t nHash = HashMembers(vecClassTargets.begin(), vecClassTargets.end());
             const StateSet* pTarget = nullptr;
-            for (std::pair<std::unordered_multimap<std::size_t, Row>::iterator,
-                           std::unordered_multimap<std::size_t, Row>::iterator>
+            for (std::pair<std::unordered_multimap<std::size_t, RowMap::iterator>::iterator,
+                           std::unordered_multimap<std::size_t, RowMap::iterator>::iterator>
                      itRange = mapRowsByHash.equal_range(nHash);
                  itRange.first != itRange.second && pTarget == nullptr; ++itRange.first)
             {
@@ -257,24 +268,26 @@ void StateSetTable::BuildTransitions()
                 budget.SetEntries((long long)vecClassTargets.size());
                 StateSet target;
                 target.insert(vecClassTargets.begin(), vecClassTargets.end());
-                Row itNew =
-                    m_mapTrans.emplace(std::move(target), std::vector<const StateSet*>()).first;
-                mapRowsByHash.emplace(nHash, itNew);
-                setPendingStateSets.insert(itNew);
-                pTarget = &itNew->first;
+                pTarget = AddRow(std::move(target), nHash);
             }
             transVector[i] = pTarget;
             vecClassTargets.clear();
         }
+        itRow->second.swap(transVector);
     }
 }
 
 void StateSetTable::CountAccepting()
 {
-    for (const std::pair<const StateSet, std::vector<const StateSet*>>& row : m_mapTrans)
+    if (!m_bRules)
+        return; // no member of any row carries a rule
+    for (const std::pair<const StateSet, Row>& row : m_mapTrans)
+    {
+        m_pBudget->Work((long long)row.first.size());
         for (const NFAState* pState : row.first)
             if (pState->m_bAccepting && pState->m_nRule != RULE_NONE)
                 ++m_mapAcceptCount[pState];
+    }
 }
 
 // The rule of the accepting member that lies in the fewest rows; the first in
@@ -283,6 +296,8 @@ int StateSetTable::RuleOf(const StateSet& stateSet) const
 {
     int nResult = RULE_NONE;
     int nBest = 2147483647;
+    if (m_mapAcceptCount.empty())
+        return nResult;
     for (const NFAState* pState : stateSet)
     {
         std::map<const NFAState*, int>::const_iterator it = m_mapAcceptCount.find(pState);

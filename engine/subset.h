@@ -9,6 +9,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "budget.h"
@@ -22,6 +23,14 @@ struct CharSetLess
 };
 
 typedef std::set<CharSet, CharSetLess> CharSetSet;
+
+// A hash of a StateSet's members, taken in address order. Rows are found by
+// it, not by the order of StateSets, whose comparisons walk the long
+// prefixes that the sets of one table often share.
+struct StateSetHash
+{
+    std::size_t operator()(const StateSet& stateSet) const;
+};
 
 std::vector<CharSet> ToCharSetVector(const CharSetSet& sets);
 
@@ -40,11 +49,16 @@ public:
 
     int RuleOf(const StateSet& stateSet) const;
 
+    // One row: at index i, the key of the row of the set to which class i
+    // leads (the empty set's too). Keys are stable.
+    typedef std::vector<const StateSet*> Row;
+    typedef std::unordered_map<StateSet, Row, StateSetHash> RowMap;
+    // The row of a row key, found by the key's address.
+    const Row& RowOf(const StateSet* pKey) const { return m_mapRowOfKey.find(pKey)->second->second; }
+
     std::vector<CharSet> m_vecClasses;
     NFAState* m_pStart;
-    // One row for every state set reached: at index i, the key of the row of
-    // the set to which class i leads (the empty set's too). Keys are stable.
-    std::map<StateSet, std::vector<const StateSet*>> m_mapTrans;
+    RowMap m_mapTrans; // one row for every state set reached
     std::map<const NFAState*, int> m_mapAcceptCount;
 
     static void CollectCharSets(NFAState* pState, std::set<int>& setVisitedStates,
@@ -59,7 +73,11 @@ private:
     void CountAccepting();
 
     Budget m_budgetOwn;
-    Budget* m_pBudget; // charged while the constructor runs
+    Budget* m_pBudget;      // charged while the constructor runs
+    int m_nFirstId;         // the lowest and highest ids of the states reached
+    int m_nLastId;
+    bool m_bRules;          // some accepting state reached carries a rule
+    std::unordered_map<const StateSet*, RowMap::const_iterator> m_mapRowOfKey;
 };
 
 #endif
