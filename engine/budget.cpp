@@ -37,18 +37,24 @@ void Budget::Work(long long nUnits)
 void Budget::NfaStates(long long nStates)
 {
     Charge(m_nNfaStates, nStates, TARQ_MAX_NFA_STATES);
-    Work(nStates);
+    Work(nStates * TARQ_WORK_NFA_STATE);
 }
 
 void Budget::NfaMoves(long long nMoves)
 {
     Charge(m_nNfaMoves, nMoves, TARQ_MAX_NFA_MOVES);
-    Work(nMoves);
+    Work(nMoves * TARQ_WORK_NFA_MOVE);
 }
 
 void Budget::SetEntries(long long nEntries)
 {
     Charge(m_nSetEntries, nEntries, TARQ_MAX_SET_ENTRIES);
+}
+
+void Budget::SetMembers(long long nMembers)
+{
+    SetEntries(nMembers);
+    Work(nMembers * TARQ_WORK_SET_MEMBER);
 }
 
 void Budget::TableStates(long long nStates)

@@ -22,6 +22,8 @@ public:
     void NfaStates(long long nStates);
     void NfaMoves(long long nMoves);
     void SetEntries(long long nEntries);
+    // The members of a new state set: entries, and the work of a tree node each.
+    void SetMembers(long long nMembers);
     void TableStates(long long nStates);
 
     long long m_nWork;

@@ -66,10 +66,9 @@ StateSetTable::StateSetTable(NFAState* pStart, Budget* pBudget)
 {
     // 1. The distinct non-empty move sets, and the range of the ids reached.
     CharSetSet charSets;
-    std::set<int> setVisitedStates;
-    CollectCharSets(pStart, setVisitedStates, charSets, m_pBudget);
-    m_nFirstId = *setVisitedStates.begin();
-    m_nLastId = *setVisitedStates.rbegin();
+    std::vector<bool> vecVisited;
+    m_nFirstId = m_nLastId = pStart->m_nId;
+    CollectCharSets(pStart, vecVisited, charSets, m_nFirstId, m_nLastId, m_pBudget);
 
     // 2. The alphabet classes, in CharSetLess order.
     m_vecClasses = ToCharSetVector(AlphabetClasses(charSets, m_pBudget));
@@ -82,24 +81,39 @@ StateSetTable::StateSetTable(NFAState* pStart, Budget* pBudget)
 
 StateSetTable::~StateSetTable() {}
 
-// Moves with an empty set are neither collected nor followed.
-void StateSetTable::CollectCharSets(NFAState* pState, std::set<int>& setVisitedStates,
-                                    CharSetSet& charSets, Budget* pBudget)
+// Moves with an empty set are neither collected nor followed. The ids of
+// one compiler's states are distinct (they count its states), so they serve
+// as the visited marks.
+void StateSetTable::CollectCharSets(NFAState* pState, std::vector<bool>& vecVisited,
+                                    CharSetSet& charSets, int& nFirstId, int& nLastId,
+                                    Budget* pBudget)
 {
     std::vector<NFAState*> vecWork(1, pState);
     while (!vecWork.empty())
     {
         NFAState* p = vecWork.back();
         vecWork.pop_back();
-        if (!setVisitedStates.insert(p->m_nId).second)
+        std::size_t nId = std::size_t(p->m_nId);
+        if (nId >= vecVisited.size())
+            vecVisited.resize(std::max(nId + 1, 2 * vecVisited.size()), false);
+        if (vecVisited[nId])
             continue;
+        vecVisited[nId] = true;
+        nFirstId = std::min(nFirstId, p->m_nId);
+        nLastId = std::max(nLastId, p->m_nId);
         if (pBudget != nullptr)
-            pBudget->Work(4 + (long long)p->m_vecTransitions.size());
+            pBudget->Work(1 + (long long)p->m_vecTransitions.size());
+        // Runs of moves on one set, as a fold or a loop makes them, are
+        // collected once.
+        const CharSet* pPrevious = nullptr;
         for (const Transition& t : p->m_vecTransitions)
             if (t.m_csChars.Any())
             {
-                charSets.insert(t.m_csChars);
-                if (setVisitedStates.find(t.m_pTarget->m_nId) == setVisitedStates.end())
+                if (pPrevious == nullptr || *pPrevious != t.m_csChars)
+                    charSets.insert(t.m_csChars);
+                pPrevious = &t.m_csChars;
+                std::size_t nTarget = std::size_t(t.m_pTarget->m_nId);
+                if (nTarget >= vecVisited.size() || !vecVisited[nTarget])
                     vecWork.push_back(t.m_pTarget);
             }
     }
@@ -180,7 +194,7 @@ void StateSetTable::BuildTransitions()
     };
     StateSet startStateSet;
     startStateSet.insert(m_pStart);
-    budget.SetEntries(1);
+    budget.SetMembers(1);
     AddRow(std::move(startStateSet), HashMembers(&m_pStart, &m_pStart + 1));
 
     // 2. One row for every set reached.
@@ -265,7 +279,7 @@ void StateSetTable::BuildTransitions()
             }
             if (pTarget == nullptr)
             {
-                budget.SetEntries((long long)vecClassTargets.size());
+                budget.SetMembers((long long)vecClassTargets.size());
                 StateSet target;
                 target.insert(vecClassTargets.begin(), vecClassTargets.end());
                 pTarget = AddRow(std::move(target), nHash);

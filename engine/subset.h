@@ -61,8 +61,11 @@ public:
     RowMap m_mapTrans; // one row for every state set reached
     std::map<const NFAState*, int> m_mapAcceptCount;
 
-    static void CollectCharSets(NFAState* pState, std::set<int>& setVisitedStates,
-                                CharSetSet& charSets, Budget* pBudget = nullptr);
+    // vecVisited, indexed by state id, grows to the highest id visited; the
+    // walk widens [nFirstId, nLastId] to the ids it visits.
+    static void CollectCharSets(NFAState* pState, std::vector<bool>& vecVisited,
+                                CharSetSet& charSets, int& nFirstId, int& nLastId,
+                                Budget* pBudget = nullptr);
     static CharSetSet AlphabetClasses(const CharSetSet& charSets, Budget* pBudget = nullptr);
 
 private:

@@ -32,6 +32,12 @@ const long long TARQ_MAX_TABLE_STATES = 65536;  // table states of one compile
 const long long TARQ_MAX_SET_ENTRIES = 4000000; // state-set members and class slots held
 const long long TARQ_MAX_WORK = 100000000;      // units of work of one compile
 
+// What making a thing counts in units of work, beyond its visits: its memory
+// is allocated, written and later freed.
+const long long TARQ_WORK_NFA_STATE = 30;  // an automaton state made or copied
+const long long TARQ_WORK_NFA_MOVE = 20;   // an automaton move made or copied
+const long long TARQ_WORK_SET_MEMBER = 20; // a member of a new state set
+
 enum
 {
     TARQ_OK = 0,       // success
