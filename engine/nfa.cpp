@@ -452,7 +452,10 @@ NFAState* CompilerImpl::CopyFragment(NFAState* pFragment)
     // targets: the copy of the state with id i is m_vecCopies[i].
     if (m_vecCopies.size() < m_vecStates.size())
         m_vecCopies.resize(m_vecStates.size(), nullptr);
-    m_vecStates.reserve(m_vecStates.size() + vecStates.size());
+    // Room for the copies first, so that registering them cannot fail; the
+    // pool still grows geometrically.
+    if (m_vecStates.capacity() < m_vecStates.size() + vecStates.size())
+        m_vecStates.reserve(std::max(m_vecStates.size() + vecStates.size(), 2 * m_vecStates.size()));
     std::vector<NFAState*> vecCopies;
     vecCopies.reserve(vecStates.size());
     try

@@ -68,8 +68,10 @@ public:
     void Undefine(std::string strName);
     void ListNames(std::vector<std::string>& vecNames);
 
-    // The start of the current tables, for tests that inspect them.
+    // The start of the current tables, and the compiler with every automaton
+    // state it made, for tests that inspect them.
     const DFAState* Tables() const { return m_pStart; }
+    const Compiler& GetCompiler() const { return m_compiler; }
 
     // One anchored attempt at pCur.
     bool Match(const char*& pCur, int& nMatchLen, bool& bEosFound);

@@ -2,8 +2,13 @@
 // nested, the shared stop states and the release of a graph.
 #include <gtest/gtest.h>
 
+#include "budget.h"
 #include "dfa.h"
 #include "helpers.h"
+#include "lexer.h"
+#include "live_bytes.h"
+#include "parser.h"
+#include "subset.h"
 
 namespace
 {
@@ -108,6 +113,27 @@ TEST(Tables, DotBeforeALiteral)
     ExpectAccepting(s1->m_pNext['x'], "");
     EXPECT_EQ(4, CountStates(s0));
     s0->DeleteGraph();
+}
+
+// A conversion that runs out of work, at its first table state, among the
+// table states or among the stop states, deletes every state it made.
+TEST(Tables, RefusedConversionFreesWhatItMade)
+{
+    CompilerImpl impl('\0');
+    StateSetTable table(impl.ParseExpression("(a|b)*a(a|b)(a|b)")); // 8 table states, 4 accepting
+    Budget budgetFull;
+    NDFAToDFA(&table, '\0', &budgetFull).Convert()->DeleteGraph();
+    const long long nCost = budgetFull.m_nWork;
+
+    for (long long nLeft : {0LL, nCost / 3, nCost * 5 / 6, nCost - 1})
+    {
+        long long nBefore = LiveBytes();
+        Budget budget;
+        budget.Work(TARQ_MAX_WORK - nLeft);
+        NDFAToDFA converter(&table, '\0', &budget);
+        EXPECT_THROW(converter.Convert(), TARQ_Exception) << nLeft;
+        EXPECT_EQ(nBefore, LiveBytes()) << nLeft << " of " << nCost;
+    }
 }
 
 TEST(Tables, SharedStopStates)

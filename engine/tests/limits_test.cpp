@@ -6,6 +6,8 @@
 #include "budget.h"
 #include "helpers.h"
 #include "lexer.h"
+#include "live_bytes.h"
+#include "parser.h"
 
 namespace
 {
@@ -193,6 +195,48 @@ TEST(Limits, TooManyAutomatonStatesInADefinition)
     std::vector<std::string> vecNames;
     re.ListNames(vecNames);
     EXPECT_TRUE(vecNames.empty());
+}
+
+// The memory of a matcher's automaton pool: the states, their moves and the
+// list that owns them.
+long long PoolBytes(const TARQ_Regex& re)
+{
+    const CompilerImpl& impl = *re.GetCompiler().Impl();
+    long long nBytes = (long long)(impl.m_vecStates.capacity() * sizeof(NFAState*));
+    for (const NFAState* pState : impl.m_vecStates)
+        nBytes += (long long)(sizeof(NFAState) +
+                              pState->m_vecTransitions.capacity() * sizeof(Transition));
+    return nBytes;
+}
+
+// A refused compile leaves nothing behind but its automaton states: compiled
+// again and again in one matcher, the rest of the memory stays as it was
+// after the first time. One pattern is refused among the table states, the
+// other while the tables are made, when its 50,002 table states are known.
+TEST(Limits, RefusedCompilesKeepOnlyTheirAutomaton)
+{
+    struct Case
+    {
+        const char* pszWhat;
+        std::string strPattern;
+        long long nTableStates; // counted when the refusal comes
+    };
+    const Case aCases[] = {
+        {"table states", "(a|b)*a" + Repeat("(a|b)", 16), 65536},
+        {"conversion", "(" + Repeat(".*|", 40) + ".*)|" + std::string(50000, '.'), 50002},
+    };
+    for (const Case& c : aCases)
+    {
+        TARQ_Regex re('\0');
+        ASSERT_EQ(TARQ_OK, re.Compile("keep").m_nStatus);
+        EXPECT_EQ(COMPLEX, re.Compile(c.strPattern).m_strMessage) << c.pszWhat;
+        EXPECT_EQ(c.nTableStates, re.GetCompiler().Impl()->m_budget.m_nTableStates) << c.pszWhat;
+        long long nOther = LiveBytes() - PoolBytes(re);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(COMPLEX, re.Compile(c.strPattern).m_strMessage) << c.pszWhat;
+        EXPECT_EQ(nOther, LiveBytes() - PoolBytes(re)) << c.pszWhat;
+        EXPECT_TRUE(Accepts(re, "keep")) << c.pszWhat;
+    }
 }
 
 } // namespace
