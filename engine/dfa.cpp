@@ -151,6 +151,9 @@ DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
                         d->m_pNext[w * 64 + LowestBit(nBits)] = t;
             }
 
+            // The set's members are read to find an accepting one, and its rule.
+            if (m_pBudget != nullptr)
+                m_pBudget->Work(2 * (long long)pending.pSet->size());
             if (pending.pSet->HasAccepting())
             {
                 // 5. An accepting state ends the walk on every other byte with a match.
