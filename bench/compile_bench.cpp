@@ -60,6 +60,15 @@ std::string NestedPlus(int nDepth)
     return str.substr(1, str.size() - 2);
 }
 
+// «((...(aa...a+)+...)+»: nLetters letters under nDepth plus signs.
+std::string NestedPlusLetters(size_t nLetters, int nDepth)
+{
+    std::string str = std::string(nLetters, 'a') + "+";
+    for (int i = 0; i < nDepth; ++i)
+        str = "(" + str + ")+";
+    return str;
+}
+
 // «.*(w1|w2|...)»: nWords words of 6 to 10 lower-case letters.
 std::string DotStarWords(int nWords)
 {
@@ -122,11 +131,15 @@ const std::vector<Shape>& Shapes()
         {"fold_nested_304k", [] { return NestedFold(1000, 300000); }},
         {"fold_nested_1mib", [=] { return NestedFold(1000, MiB - 4000); }},
         {"dotstar_1000_words", [] { return DotStarWords(1000); }},
+        {"dotstar_1200_words", [] { return DotStarWords(1200); }},
+        {"dotstars_65k",
+         [] { return "(" + Repeat(".*|", 49) + ".*)|" + std::string(65500, '.'); }},
         {"random_1", [] { return RandomPattern(1, 200); }},
         {"random_2", [] { return RandomPattern(2, 200); }},
         {"random_3", [] { return RandomPattern(3, 200); }},
         {"nested_plus_17", [] { return NestedPlus(17); }},
         {"nested_plus_20", [] { return NestedPlus(20); }},
+        {"plus_letters_60", [] { return NestedPlusLetters(14, 15); }},
         {"literal_1mib", [=] { return std::string(MiB, 'a'); }},
         {"plus_groups_1mib",
          [=]
