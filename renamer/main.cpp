@@ -28,7 +28,7 @@ const char kNoRules[] = "ERROR: No regular expressions to test.";
 // An error of main: its line on standard error, the pause there, exit code 1.
 int Fail(const std::string& strLine)
 {
-    std::cerr << strLine << std::endl;
+    WriteErrLine(strLine);
     PauseIfRequested(std::cerr);
     return 1;
 }

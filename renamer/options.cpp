@@ -102,7 +102,7 @@ const ValueOption kValues[] = {
 // An error of the command line: its line, the pause on standard output, exit 1.
 [[noreturn]] void FailOption(const std::string& strLine)
 {
-    std::cerr << strLine << std::endl;
+    WriteErrLine(strLine);
     PauseIfRequested(std::cout);
     std::exit(1);
 }
@@ -110,10 +110,12 @@ const ValueOption kValues[] = {
 // A warning: its lines between empty lines, then its question; N ends the run.
 void Warn(const char* pszLine1, const char* pszLine2, const char* pszQuestion)
 {
-    std::cerr << std::endl << pszLine1 << std::endl;
+    WriteErrLine("");
+    WriteErrLine(pszLine1);
     if (pszLine2)
-        std::cerr << pszLine2 << std::endl;
-    std::cerr << std::endl << pszQuestion;
+        WriteErrLine(pszLine2);
+    WriteErrLine("");
+    WriteErrOpen(pszQuestion);
     if (!AskYesNo(nullptr))
         std::exit(1);
 }

@@ -1,11 +1,13 @@
-// prompts.cpp - AskYesNo and PauseIfRequested, on the run-time library's
-// unbuffered console reads (_getche echoes the key, _getch does not).
+// prompts.cpp - the writers of standard error's lines, AskYesNo and
+// PauseIfRequested, on the run-time library's unbuffered console reads
+// (_getche echoes the key, _getch does not).
 #include "prompts.h"
 
 #include <conio.h>
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "options.h"
@@ -15,6 +17,24 @@ namespace
 
 const char kPause[] = "Press any key to continue . . .";
 const int kExtendedLead = 0xE0;
+const size_t kShortLine = 512; // a line this long or longer is built on the heap
+
+// The text and its end of line in one write; the line is then closed.
+void WriteLine(const char* pText, size_t nLength)
+{
+    if (nLength < kShortLine)
+    {
+        char szLine[kShortLine];
+        std::memcpy(szLine, pText, nLength);
+        szLine[nLength] = '\n';
+        std::cerr.write(szLine, static_cast<std::streamsize>(nLength + 1));
+    }
+    else
+    {
+        std::cerr << std::string(pText, nLength) + '\n';
+    }
+    g_bErrLineOpen = false;
+}
 
 } // namespace
 
@@ -23,7 +43,23 @@ std::atomic<bool> g_bErrLineOpen(false);
 void EndOpenLine()
 {
     if (g_bErrLineOpen.exchange(false))
-        std::cerr << std::endl;
+        std::cerr.write("\n", 1);
+}
+
+void WriteErrLine(const char* pszText)
+{
+    WriteLine(pszText, std::strlen(pszText));
+}
+
+void WriteErrLine(const std::string& strText)
+{
+    WriteLine(strText.data(), strText.size());
+}
+
+void WriteErrOpen(const std::string& strText)
+{
+    std::cerr << strText;
+    g_bErrLineOpen = true;
 }
 
 bool AskYesNo(const char* pszPrompt)
@@ -32,10 +68,7 @@ bool AskYesNo(const char* pszPrompt)
     {
         // 1. The prompt, if any, without an end of line.
         if (pszPrompt)
-        {
-            std::cerr << pszPrompt;
-            g_bErrLineOpen = true;
-        }
+            WriteErrOpen(pszPrompt);
 
         // 2. One key with echo; an extended key's second code stands for it.
         int nKey = _getche();
@@ -45,8 +78,7 @@ bool AskYesNo(const char* pszPrompt)
         // 3. Upper case in the C locale, then end the line.
         if (nKey >= 'a' && nKey <= 'z')
             nKey = std::toupper(nKey);
-        std::cerr << std::endl;
-        g_bErrLineOpen = false;
+        WriteErrLine("");
 
         // 4. No console, or its input has ended: nothing can answer, so N.
         if (nKey == EOF)
@@ -62,6 +94,9 @@ void PauseIfRequested(std::ostream& os)
 {
     if (!g_bPause)
         return;
-    os << kPause << std::endl;
+    if (&os == &std::cerr)
+        WriteErrLine(kPause);
+    else
+        os << kPause << std::endl;
     _getch();
 }

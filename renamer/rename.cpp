@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "options.h"
@@ -78,10 +77,8 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
     std::string source = std::string(pszFolder) + pszName;
     std::string dest = std::string(pszFolder) + strTarget;
 
-    // 4. The match line, left open for the question or an error; each line
-    //    goes out in one write.
-    std::cerr << std::string("\n\"") + pszName + "\"" + kArrow + "\"" + strTarget + "\"";
-    g_bErrLineOpen = true;
+    // 4. The match line, left open for the question or an error.
+    WriteErrOpen(std::string("\n\"") + pszName + "\"" + kArrow + "\"" + strTarget + "\"");
 
     // 5. The question, unless /Y; N skips the rename.
     bool bGo = g_bNoPrompt || AskYesNo(kQuestion);
@@ -102,9 +99,8 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
         }
         if (!bMoved)
         {
-            std::cerr << std::string(kFailed1) + "\"" + pszName + "\"" + kFailed2 + "\"" +
-                             strTarget + "\"\n";
-            g_bErrLineOpen = false;
+            WriteErrLine(std::string(kFailed1) + "\"" + pszName + "\"" + kFailed2 + "\"" +
+                         strTarget + "\"");
         }
     }
 

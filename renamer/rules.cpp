@@ -5,7 +5,9 @@
 #include "rules.h"
 
 #include <cstring>
-#include <iostream>
+#include <string>
+
+#include "prompts.h"
 
 namespace
 {
@@ -61,7 +63,7 @@ void LoadScript(std::istream& is, RuleList& rules)
         const char* pTab = static_cast<const char*>(std::memchr(pszLine, '\t', nLength));
         if (!pTab)
         {
-            std::cerr << kBadLine1 << nLine << kBadLine2 << std::endl;
+            WriteErrLine(kBadLine1 + std::to_string(nLine) + kBadLine2);
             continue;
         }
         const char* pTarget = pTab;

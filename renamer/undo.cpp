@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include <iostream>
+#include <string>
 #include <vector>
 
 #include "prompts.h"
@@ -152,7 +152,7 @@ void WriteUndoBatch(std::ostream& os)
         EndOpenLine();
     for (const UndoRecord* pRecord : vecLost)
     {
-        std::cerr << kCannotRestore1 << "\"" << pRecord->m_strNewName << "\"" << kCannotRestore2
-                  << std::endl;
+        WriteErrLine(std::string(kCannotRestore1) + "\"" + pRecord->m_strNewName + "\"" +
+                     kCannotRestore2);
     }
 }

@@ -11,10 +11,11 @@
 #include <mbstring.h>
 
 #include <cstring>
-#include <iostream>
 #include <sstream>
+#include <string>
 
 #include "options.h"
+#include "prompts.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
     if (!g_bAllowSystem && IsSystemFolder(pszFolder))
     {
         if (!g_bQuiet)
-            std::cerr << kSkipSystemFolder << "\"" << pszFolder << "\"" << std::endl;
+            WriteErrLine(std::string(kSkipSystemFolder) + "\"" + pszFolder + "\"");
         return false;
     }
 
@@ -87,11 +88,7 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
         if (!g_bAllowSystem && (ffd.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM))
         {
             if (!g_bQuiet)
-            {
-                std::ostringstream sout2;
-                sout2 << pszFolder << pszName;
-                std::cerr << kSkipSystemFile << "\"" << sout2.str() << "\"" << std::endl;
-            }
+                WriteErrLine(std::string(kSkipSystemFile) + "\"" + pszFolder + pszName + "\"");
             continue;
         }
         if (ffd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)

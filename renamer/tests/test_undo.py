@@ -4,7 +4,8 @@ through Wine's cmd, an interrupted run, and an undo file that is the script."""
 import os
 import unittest
 
-from kestrav_case import B, KestravCase, PAUSE, batch, failed, make_tree, match, read_tree, run, summary, win_path
+from kestrav_case import (B, KestravCase, PAUSE, batch, echo, failed, make_tree, match, read_tree, run,
+                          set_system_attribute, summary, win_path)
 
 
 class BatchTest(KestravCase):
@@ -44,20 +45,26 @@ class BatchTest(KestravCase):
             b'pause\n'))
 
     def test_cannot_restore_warning_on_a_line_of_its_own(self):
-        # The warning ends the open match line of /Y; after an error line or an
-        # answered question (the key echoes on the console) it adds no empty line.
-        lost = 'WARNING: Undo file cannot restore "\u00d8.txt".\n'
+        # The warning ends the open match line of /Y; after an error line, an
+        # answered question (the key echoes on the console) or the skip line of
+        # a system file (written without /Q) it adds no empty line.
+        target = "\u00d8.txt"
+        lost = 'WARNING: Undo file cannot restore "%s".\n' % target
         for n, (names, switches, keys, err) in enumerate([
-                (["a1"], ["/Y"], None, match("a1", "\u00d8.txt") + "\n" + lost),
-                (["a1", "a2"], ["/Y"], None,
-                 match("a1", "\u00d8.txt") + match("a2", "\u00d8.txt") + failed("a2", "\u00d8.txt") + lost),
-                (["a1", "a2"], [], b"yn",
-                 match("a1", "\u00d8.txt") + " (y/n): \n" + match("a2", "\u00d8.txt") + " (y/n): \n" + lost)]):
+                (["a1"], ["/Q", "/Y"], None, match("a1", target) + "\n" + lost),
+                (["a1", "a2"], ["/Q", "/Y"], None,
+                 match("a1", target) + match("a2", target) + failed("a2", target) + lost),
+                (["a1", "a2"], ["/Q"], b"yn",
+                 match("a1", target) + " (y/n): \n" + match("a2", target) + " (y/n): \n" + lost),
+                (["a1", "s.txt"], ["/Y"], None,
+                 echo(undo="../u.bat", expr="a", target=target, noprompt=True, files=True) + match("a1", target)
+                 + 'Skipping system file: ".\\s.txt"\n' + lost)]):
             with self.subTest(names=names, switches=switches):
-                tree = self.tree(dict.fromkeys(names, b""), under="t%d" % n)
-                r = self.kestrav("/E:a", "/T:\u00d8.txt", "/F", "/Q", "/U:../u%d.bat" % n, *switches, cwd=tree,
-                                 keys=keys)
-                self.assertRun(r, err=err, out="", code=0)
+                tree = self.tree(dict.fromkeys(names, b""), under="c%d/t" % n)
+                if "s.txt" in names:
+                    set_system_attribute(tree / "s.txt")
+                r = self.kestrav("/E:a", "/T:" + target, "/F", "/U:../u.bat", *switches, cwd=tree, keys=keys)
+                self.assertRun(r, err=err, out="" if "/Q" in switches else summary(1), code=0)
 
 
 class RoundTripTest(KestravCase):
