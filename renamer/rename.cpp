@@ -1,9 +1,12 @@
 // rename.cpp - RenameEntry and MovePath.
 //
 // The first rule whose expression matches anywhere in the entry's bare name
-// gives the entry's new name, in the same folder. A target that would leave
-// the folder (a separator, a drive or stream colon, "." or "..") or is empty
-// is never attempted and fails like a refused move.
+// gives the entry's new name, in the same folder. These moves are never
+// attempted and fail like a refused move: a target that would leave the folder
+// (a separator, a drive or stream colon, "." or "..") or is empty; an entry
+// whose name ends in a dot or a blank (its path names another entry); and a
+// move whose old or new full path reaches MAX_PATH characters (the undo
+// batch could not move it back).
 #include "rename.h"
 
 #include <windows.h>
