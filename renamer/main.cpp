@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "options.h"
@@ -24,14 +25,58 @@ const char kUndoOpenFailed[] = "Error: Failed to open undo script file ";
 const char kScriptOpenFailed[] = "ERROR: Failed to open script ";
 const char kSameFile[] = "ERROR: Undo file and script file are the same file.";
 const char kNoRules[] = "ERROR: No regular expressions to test.";
+const char kNoMemory[] = "ERROR: Not enough memory for the regular expressions.";
 
 // An error of main: its line on standard error, the pause there, exit code 1.
-int Fail(const std::string& strLine)
+int Fail(const char* pszLine)
 {
-    WriteErrLine(strLine);
+    WriteErrLine(pszLine);
     PauseIfRequested(std::cerr);
     return 1;
 }
+
+int Fail(const std::string& strLine)
+{
+    return Fail(strLine.c_str());
+}
+
+// Memory set aside while the rules are read and compiled. When an allocation
+// fails, the new-handler gives it back and throws std::bad_alloc: the throw
+// needs memory of its own (the exception object; failing that, the run-time
+// library's emergency pool, whose lock is made on first use and, failing
+// that, throws again until the stack overflows), and so does the clean-up of
+// a compile that fails.
+class MemoryReserve
+{
+public:
+    MemoryReserve()
+    {
+        s_pReserve = new char[kReserveSize];
+        std::set_new_handler(Release);
+    }
+    ~MemoryReserve()
+    {
+        std::set_new_handler(nullptr);
+        delete[] s_pReserve;
+        s_pReserve = nullptr;
+    }
+    MemoryReserve(const MemoryReserve&) = delete;
+    MemoryReserve& operator=(const MemoryReserve&) = delete;
+
+private:
+    static const size_t kReserveSize = 4 << 20;
+    static char* s_pReserve;
+
+    static void Release()
+    {
+        std::set_new_handler(nullptr);
+        delete[] s_pReserve;
+        s_pReserve = nullptr;
+        throw std::bad_alloc();
+    }
+};
+
+char* MemoryReserve::s_pReserve = nullptr;
 
 // Whether both paths name one existing file, by its identity on its volume.
 bool IsSameFile(const std::string& strPath1, const std::string& strPath2)
@@ -118,19 +163,33 @@ int main(int argc, char* argv[])
             return Fail(std::string(kUndoOpenFailed) + "\"" + g_strUndoPath + "\"");
     }
 
-    // 7. The rule of /E: and /T: comes first.
+    // 7.-8. The rules. Each keeps its matcher's states, so many long ones can
+    //    use up memory: the run then ends here, before any walk.
     RuleList pairs;
-    if (!g_strExpression.empty() && !g_strTargetName.empty())
-        AddRule(pairs, g_strExpression, g_strTargetName);
-
-    // 8. Then the script's rules.
-    if (!g_strScriptPath.empty())
+    try
     {
-        std::ifstream fin(g_strScriptPath.c_str(), std::ios::in);
-        if (!fin.is_open())
-            return Fail(std::string(kScriptOpenFailed) + "\"" + g_strScriptPath + "\"");
-        LoadScript(fin, pairs);
-        fin.close();
+        MemoryReserve reserve;
+
+        // 7. The rule of /E: and /T: comes first.
+        if (!g_strExpression.empty() && !g_strTargetName.empty())
+            AddRule(pairs, g_strExpression, g_strTargetName);
+
+        // 8. Then the script's rules.
+        if (!g_strScriptPath.empty())
+        {
+            std::ifstream fin(g_strScriptPath.c_str(), std::ios::in);
+            if (!fin.is_open())
+                return Fail(std::string(kScriptOpenFailed) + "\"" + g_strScriptPath + "\"");
+            LoadScript(fin, pairs);
+            fin.close();
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Destroying the rules releases their states first, so that the
+        // message and the pause have the memory they need.
+        pairs.clear();
+        return Fail(kNoMemory);
     }
 
     // 9. Nothing to test.

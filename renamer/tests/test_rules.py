@@ -1,8 +1,11 @@
 """Rules from /E: and /T: and from the script file."""
 
+import resource
+import subprocess
+import sys
 import unittest
 
-from kestrav_case import B, KestravCase, NO_RULES, PAUSE, failed, match
+from kestrav_case import B, KestravCase, NO_RULES, PAUSE, failed, match, read_tree
 
 
 class ScriptTest(KestravCase):
@@ -79,6 +82,37 @@ class ScriptTest(KestravCase):
         r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", cwd=self.tmp / "t")
         self.assertRun(r, err=match("caf\u00e9.txt", "na\u00efve.txt"), out="", code=0)
         self.assertEqual(sorted(p.name for p in (self.tmp / "t").iterdir()), ["na\u00efve.txt"])
+
+
+class MemoryTest(KestravCase):
+    """Each rule keeps its matcher's states, a refused 1 MiB literal some
+    100 MB of them (about half that in the 32-bit build). Under either data
+    limit, LINES of them use up memory whichever build runs, even if a rule
+    keeps half or twice as much: under the low one while the first long rules
+    compile, under the high one after some refused rules are kept. The run
+    ends at the first failed allocation."""
+
+    LIMITS = [64 << 20, 256 << 20]
+    LINES = 16
+    NO_MEMORY = "ERROR: Not enough memory for the regular expressions.\n"
+
+    def test_rules_that_use_up_memory(self):
+        # The limit must hold: without it the run would compile every line,
+        # taking gigabytes, and rename a1.
+        high = self.LIMITS[-1]
+        probe = subprocess.run([sys.executable, "-c", "bytearray(%d)" % high], stderr=subprocess.DEVNULL,
+                               preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_DATA, (high, high)))
+        self.assertNotEqual(probe.returncode, 0, "the data limit does not hold on this machine")
+        self.script(b"a1\ta2\n" + b"".join(b"a" * (1 << 20) + b"\tlong%d\n" % n for n in range(self.LINES)))
+        layout = {"a1": b"1", "b1": b"2"}
+        for limit in self.LIMITS:
+            with self.subTest(limit=limit):
+                tree = self.tree(layout, under="t%d" % limit)
+                r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/P", cwd=tree, data_limit=limit,
+                                 keys=[(b"Press", b"k")], timeout=60)
+                # Nothing is walked, so nothing is renamed.
+                self.assertRun(r, err=self.NO_MEMORY + PAUSE, out="", code=1)
+                self.assertEqual(read_tree(tree), layout)
 
 
 if __name__ == "__main__":

@@ -24,6 +24,7 @@ Standard library only.
 import fcntl
 import os
 import pty
+import resource
 import shutil
 import signal
 import subprocess
@@ -65,6 +66,15 @@ def _controlling_tty():
     fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
 
+def _limit_data(limit, then):
+    # In the child: the data limit, then the rest of its setup, if any.
+    def setup():
+        resource.setrlimit(resource.RLIMIT_DATA, (limit, limit))
+        if then:
+            then()
+    return setup
+
+
 def _drain(fd):
     # The console echoes keys and writes its own sequences to the terminal;
     # read them so that the terminal never fills up.
@@ -76,7 +86,7 @@ def _drain(fd):
             return
 
 
-def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, timeout=30):
+def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, timeout=30, data_limit=None):
     """Runs program (a Windows program path, or a Wine command such as "cmd")
     under Wine with the arguments in cwd; returns Result(out, err, code).
 
@@ -87,6 +97,9 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
     sigint_when: bytes, or (bytes, n); once standard error holds them (n
         times), SIGINT goes to the program (Wine turns it into a console
         Ctrl+C event).
+    data_limit: bytes of data memory (RLIMIT_DATA: writable private mappings,
+        the committed heap among them) that the program's Wine process may
+        hold; a wineserver that it starts holds the same limit.
     """
     env = wine_env()
     _ensure_prefix(env)
@@ -102,6 +115,8 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
             stdin, preexec = slave, _controlling_tty
         else:
             stdin, preexec = subprocess.DEVNULL, None
+        if data_limit is not None:
+            preexec = _limit_data(data_limit, preexec)
         proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=stdin, stdout=fout, stderr=ferr,
                                 preexec_fn=preexec)
         if use_pty:
