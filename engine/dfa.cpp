@@ -9,10 +9,12 @@
 #include "dfa.h"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "budget.h"
 #include "subset.h"
+#include "tarq.h"
 
 DFAState::DFAState(int nRule, bool bStop) : m_nRule(nRule), m_bStop(bStop), m_bAccepting(false)
 {
@@ -39,23 +41,28 @@ DFAState* g_pEndState = DFAState::EndState();
 
 void DFAState::CollectStates(DFAState* pState, std::set<DFAState*>& setStates)
 {
-    std::vector<DFAState*> vecWork(1, pState);
-    while (!vecWork.empty())
+    if (pState == nullptr || setStates.count(pState) != 0)
+        return;
+    // A hash set marks the states met, each when it is first pushed, and the
+    // ordered set is filled once at the end: a state's 256 moves may change
+    // target at every byte, so the lookups are many and must be cheap.
+    std::unordered_set<DFAState*> setMet(setStates.begin(), setStates.end());
+    std::vector<DFAState*> vecFound(1, pState);
+    setMet.insert(pState);
+    for (std::size_t i = 0; i < vecFound.size(); ++i)
     {
-        DFAState* p = vecWork.back();
-        vecWork.pop_back();
-        if (p == nullptr || !setStates.insert(p).second)
-            continue;
-        // Runs of bytes mostly share their target: look each run up once.
-        DFAState* pPrevious = nullptr;
-        for (DFAState* pNext : p->m_pNext)
-            if (pNext != pPrevious)
+        // Moves mostly lead to a few targets: the last two looked up are remembered.
+        DFAState* apRecent[2] = {nullptr, nullptr};
+        for (DFAState* pNext : vecFound[i]->m_pNext)
+            if (pNext != apRecent[0] && pNext != apRecent[1])
             {
-                pPrevious = pNext;
-                if (pNext != nullptr && setStates.find(pNext) == setStates.end())
-                    vecWork.push_back(pNext);
+                apRecent[1] = apRecent[0];
+                apRecent[0] = pNext;
+                if (pNext != nullptr && setMet.insert(pNext).second)
+                    vecFound.push_back(pNext);
             }
     }
+    setStates.insert(vecFound.begin(), vecFound.end());
 }
 
 void DFAState::DeleteGraph()
@@ -96,13 +103,14 @@ DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
     if (itFound != mapStateSetDFAState.end())
         return itFound->second;
 
-    // What one table state costs: its 256 moves written once, the bytes of the
-    // classes written over them, and as much again for its accepting stop state.
+    // What one table state costs: its 256 moves made and written, the bytes of
+    // the classes written over them; and as much again for its accepting stop
+    // state.
     const std::vector<CharSet>& vecClasses = m_pTable->m_vecClasses;
     long long nClassBytes = 0;
     for (const CharSet& cs : vecClasses)
         nClassBytes += cs.Count();
-    const long long nStateWork = 256 + (long long)vecClasses.size() + nClassBytes;
+    const long long nStateWork = TARQ_WORK_TABLE_STATE + (long long)vecClasses.size() + nClassBytes;
 
     struct Pending
     {

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dfa.h"
@@ -26,7 +26,7 @@ namespace
 
 // Bounds on the work for large graphs: beyond them no bytes are required.
 const std::size_t kMaxMoves = 1u << 20;
-const int kMaxRounds = 64;
+const int kMaxRounds = 16;
 
 // A run of bytes c..c+n-1 of one state that lead to the same state.
 struct Move
@@ -57,13 +57,14 @@ Prefilter Prefilter::Analyse(const DFAState* pStart)
     if (pStart->m_bAccepting || pStart->m_bStop)
         return prefilter; // an empty match, or none at all: nothing is required
 
-    // 2. The states, numbered in address order, and their moves as runs.
-    std::set<DFAState*> setStates;
-    DFAState::CollectStates(const_cast<DFAState*>(pStart), setStates);
-    std::vector<const DFAState*> vecStates(setStates.begin(), setStates.end());
-    auto IndexOf = [&](const DFAState* p)
-    { return int(std::lower_bound(vecStates.begin(), vecStates.end(), p) - vecStates.begin()); };
-    std::vector<std::vector<Move>> vecMoves(vecStates.size());
+    // 2. The states that a match can pass through before it ends, numbered as
+    // they are met, and their moves as runs. An accepting state ends the
+    // matches that reach it: its moves are not followed. Stop states lead to
+    // no further byte.
+    std::vector<const DFAState*> vecStates(1, pStart);
+    std::unordered_map<const DFAState*, int> mapIndex;
+    mapIndex.emplace(pStart, 0);
+    std::vector<std::vector<Move>> vecMoves(1);
     std::size_t nMoves = 0;
     for (std::size_t s = 0; s < vecStates.size(); ++s)
     {
@@ -79,7 +80,16 @@ Prefilter Prefilter::Analyse(const DFAState* pStart)
             // A state that does not accept moves to no accepting stop state, and
             // its other stop states lead to no match.
             if (!pTarget->m_bStop)
-                vecMoves[s].push_back(Move{IndexOf(pTarget), nEnd - c == 1 ? c : -1});
+            {
+                std::pair<std::unordered_map<const DFAState*, int>::iterator, bool> itIndex =
+                    mapIndex.emplace(pTarget, int(vecStates.size()));
+                if (itIndex.second)
+                {
+                    vecStates.push_back(pTarget);
+                    vecMoves.emplace_back();
+                }
+                vecMoves[s].push_back(Move{itIndex.first->second, nEnd - c == 1 ? c : -1});
+            }
             c = nEnd;
         }
         nMoves += vecMoves[s].size();
@@ -90,8 +100,7 @@ Prefilter Prefilter::Analyse(const DFAState* pStart)
     // 3. Successors before their predecessors: a post-order of the graph.
     std::vector<int> vecOrder;
     std::vector<char> vecSeen(vecStates.size(), 0);
-    std::vector<std::pair<int, std::size_t>> vecWork(
-        1, std::make_pair(IndexOf(pStart), std::size_t(0)));
+    std::vector<std::pair<int, std::size_t>> vecWork(1, std::make_pair(0, std::size_t(0)));
     vecSeen[vecWork.back().first] = 1;
     while (!vecWork.empty())
     {
@@ -116,7 +125,7 @@ Prefilter Prefilter::Analyse(const DFAState* pStart)
     for (std::size_t s = 0; s < vecStates.size(); ++s)
         if (vecStates[s]->m_bAccepting)
             std::fill(vecReq.begin() + s * 8, vecReq.begin() + s * 8 + 8, 0u);
-    int nStart = IndexOf(pStart);
+    const int nStart = 0;
     int nRounds = 0;
     for (bool bChanged = true; bChanged;)
     {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "tarq.h"
+
 bool CharSetLess::operator()(const CharSet& a, const CharSet& b) const
 {
     for (int w = 0; w < 4; ++w)
@@ -177,6 +179,11 @@ void StateSetTable::BuildTransitions()
     std::vector<std::pair<std::uint32_t, std::uint32_t>> vecStateMoves(
         nIds, std::make_pair(kNotMet, kNotMet));
     std::vector<std::vector<const NFAState*>> vecTargets(nClasses);
+    // By id from m_nFirstId: the last row that took the state as a target
+    // (numbered from 1) and the class run it took it through. Members of a
+    // row often share a target through the same move set; it is taken once.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> vecTakenBy(
+        nIds, std::make_pair(0u, 0u));
 
     // 1. Every set met gets its row at once, empty until its turn comes; the
     // work list holds the rows still to fill. The rows are also found by a
@@ -196,6 +203,8 @@ void StateSetTable::BuildTransitions()
     startStateSet.insert(m_pStart);
     budget.SetMembers(1);
     AddRow(std::move(startStateSet), HashMembers(&m_pStart, &m_pStart + 1));
+
+    const StateSet* pEmptySet = nullptr; // the empty set's row key, once it has one
 
     // 2. One row for every set reached.
     for (std::size_t nPending = 0; nPending < vecPending.size(); ++nPending)
@@ -249,6 +258,13 @@ void StateSetTable::BuildTransitions()
             {
                 const Move& move = vecMoves[m];
                 budget.Work(1 + (long long)(move.nClassesEnd - move.nClassesBegin));
+                std::pair<std::uint32_t, std::uint32_t>& takenBy =
+                    vecTakenBy[std::size_t(move.pTarget->m_nId - m_nFirstId)];
+                const std::pair<std::uint32_t, std::uint32_t> thisMove(
+                    std::uint32_t(nPending + 1), move.nClassesBegin);
+                if (takenBy == thisMove)
+                    continue;
+                takenBy = thisMove;
                 for (std::uint32_t c = move.nClassesBegin; c < move.nClassesEnd; ++c)
                     vecTargets[vecClassLists[c]].push_back(move.pTarget);
             }
@@ -260,10 +276,15 @@ void StateSetTable::BuildTransitions()
         for (size_t i = 0; i < nClasses; ++i)
         {
             std::vector<const NFAState*>& vecClassTargets = vecTargets[i];
+            if (vecClassTargets.empty() && pEmptySet != nullptr)
+            {
+                transVector[i] = pEmptySet; // most classes lead nowhere from most sets
+                continue;
+            }
             std::sort(vecClassTargets.begin(), vecClassTargets.end(), std::less<const NFAState*>());
             vecClassTargets.erase(std::unique(vecClassTargets.begin(), vecClassTargets.end()),
                                   vecClassTargets.end());
-            budget.Work(1 + 2 * (long long)vecClassTargets.size());
+            budget.Work(TARQ_WORK_SET_LOOKUP + 2 * (long long)vecClassTargets.size());
             std::size_t nHash = HashMembers(vecClassTargets.begin(), vecClassTargets.end());
             const StateSet* pTarget = nullptr;
             for (std::pair<std::unordered_multimap<std::size_t, RowMap::iterator>::iterator,
@@ -285,6 +306,8 @@ void StateSetTable::BuildTransitions()
                 pTarget = AddRow(std::move(target), nHash);
             }
             transVector[i] = pTarget;
+            if (vecClassTargets.empty())
+                pEmptySet = pTarget;
             vecClassTargets.clear();
         }
         itRow->second.swap(transVector);

@@ -37,6 +37,8 @@ const long long TARQ_MAX_WORK = 100000000;      // units of work of one compile
 const long long TARQ_WORK_NFA_STATE = 30;  // an automaton state made or copied
 const long long TARQ_WORK_NFA_MOVE = 20;   // an automaton move made or copied
 const long long TARQ_WORK_SET_MEMBER = 20; // a member of a new state set
+const long long TARQ_WORK_SET_LOOKUP = 24; // a target set looked up among the rows
+const long long TARQ_WORK_TABLE_STATE = 1024; // a table state or stop state made
 
 enum
 {
