@@ -69,6 +69,71 @@ std::string NestedPlusLetters(size_t nLetters, int nDepth)
     return str;
 }
 
+// A bracket class of the bytes, written raw but for those the class syntax
+// needs escaped.
+std::string ClassOf(const std::vector<int>& vecBytes)
+{
+    std::string str = "[";
+    for (int c : vecBytes)
+    {
+        if (std::strchr("\\]-^", c) != nullptr)
+            str += '\\';
+        str += char(c);
+    }
+    return str + "]";
+}
+
+// Windows of all-accepting table states whose moves change target at every
+// other byte: «Y(W1)(W(W2)(W(...))?)?», each window «Z*(XZ...Z)?» with k Zs,
+// X the even bytes, Y the odd ones but W, Z every byte but W. Nearly 65,536
+// table states, each with its stop state.
+std::string AlternatingWindows()
+{
+    std::vector<int> vecEven, vecOdd;
+    for (int c = 2; c < 256; c += 2)
+        vecEven.push_back(c);
+    for (int c = 1; c < 256; c += 2)
+        if (c != 'W')
+            vecOdd.push_back(c);
+    std::string strX = ClassOf(vecEven), strZ = "[^W]";
+    std::string str;
+    for (int k = 10; k <= 14; ++k)
+    {
+        std::string strWindow = "((" + strZ + "*(" + strX + Repeat(strZ, size_t(k)) + ")?))";
+        str = strWindow + (str.empty() ? "" : "(W" + str + ")?");
+    }
+    return ClassOf(vecOdd) + str;
+}
+
+// «x((a|b)*(a(a|b)...(a|b))?)|y(...)|...»: windows of 14 down to 2 letters
+// after distinct leads.
+std::string SumOfWindows()
+{
+    const char* pszLeads = "xyzwvutsrqponmlkjihgfedc";
+    std::string str;
+    for (int k = 14, i = 0; k >= 2; --k, ++i)
+        str += std::string(i ? "|" : "") + pszLeads[i] + "((a|b)*(a" + Repeat("(a|b)", size_t(k)) +
+               ")?)";
+    return str;
+}
+
+// «.*(\x21.\x21|\x22.\x22|...)»: nPairs bytes, each twice with one between,
+// so that the tables remember the last two bytes over nPairs classes.
+std::string BytePairs(int nPairs)
+{
+    std::string str = ".*(";
+    int nDone = 0;
+    for (int c = 0x21; c < 256 && nDone < nPairs; ++c)
+    {
+        if (c >= 0x7F && c < 0xA0)
+            continue;
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "\\x%02x.\\x%02x", c, c);
+        str += std::string(nDone++ ? "|" : "") + sz;
+    }
+    return str + ")";
+}
+
 // «.*(w1|w2|...)»: nWords words of 6 to 10 lower-case letters.
 std::string DotStarWords(int nWords)
 {
@@ -140,6 +205,10 @@ const std::vector<Shape>& Shapes()
         {"nested_plus_17", [] { return NestedPlus(17); }},
         {"nested_plus_20", [] { return NestedPlus(20); }},
         {"plus_letters_60", [] { return NestedPlusLetters(14, 15); }},
+        {"nested_plus_16", [] { return NestedPlus(16); }},
+        {"alternating_windows", [] { return AlternatingWindows(); }},
+        {"sum_of_windows", [] { return SumOfWindows(); }},
+        {"byte_pairs_180", [] { return BytePairs(180); }},
         {"literal_1mib", [=] { return std::string(MiB, 'a'); }},
         {"plus_groups_1mib",
          [=]

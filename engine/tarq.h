@@ -20,11 +20,22 @@ struct DFAState;
 // What one compile may spend. A compile, or a definition, that would need more
 // than any of these amounts fails with TARQ_ERR_EXPR, "expression too complex",
 // at position 0 (deeper nesting: "expression nested too deeply" at the "(" that
-// goes too deep), and the previous tables stay in force. Every step of the
-// construction that grows with the pattern counts as one unit of work: a state
-// or move made, visited, copied or folded, a move set cut into classes, a
-// target put into a class, an entry of a transition table written. So every
-// pattern text, of any length, compiles or fails within these bounds.
+// goes too deep), and the previous tables stay in force; what the failed
+// compile built is freed again, but for its automaton states, which stay with
+// the matcher's compiler until the matcher goes.
+//
+// Every step that grows with the pattern charges the work it does: a state,
+// move or state-set member visited, compared or copied counts one unit, and
+// making something counts the weight below, for the memory it allocates,
+// writes and later frees. A unit is worth about 5 to 13 ns in a native
+// Release build, so every pattern text, of any length, compiles or fails
+// within about 1.3 s (bench/README.md, section 3).
+//
+// Each accepting table state has an accepting stop state of its own besides,
+// not counted among the table states: the tables of one compile hold at most
+// 2 x 65,536 states besides the two shared ones. After the compile the
+// search's prefilter reads the tables within bounds of its own (prefilter.cpp:
+// at most 2^20 runs of moves and 16 rounds, beyond which it requires no byte).
 const int TARQ_MAX_NESTING = 1000;              // levels of parentheses
 const long long TARQ_MAX_NFA_STATES = 1000000;  // automaton states made by one parse
 const long long TARQ_MAX_NFA_MOVES = 2000000;   // automaton moves made by one parse
@@ -32,12 +43,10 @@ const long long TARQ_MAX_TABLE_STATES = 65536;  // table states of one compile
 const long long TARQ_MAX_SET_ENTRIES = 4000000; // state-set members and class slots held
 const long long TARQ_MAX_WORK = 100000000;      // units of work of one compile
 
-// What making a thing counts in units of work, beyond its visits: its memory
-// is allocated, written and later freed.
-const long long TARQ_WORK_NFA_STATE = 30;  // an automaton state made or copied
-const long long TARQ_WORK_NFA_MOVE = 20;   // an automaton move made or copied
-const long long TARQ_WORK_SET_MEMBER = 20; // a member of a new state set
-const long long TARQ_WORK_SET_LOOKUP = 24; // a target set looked up among the rows
+const long long TARQ_WORK_NFA_STATE = 30;     // an automaton state made or copied
+const long long TARQ_WORK_NFA_MOVE = 20;      // an automaton move made or copied
+const long long TARQ_WORK_SET_MEMBER = 20;    // a member of a new state set
+const long long TARQ_WORK_SET_LOOKUP = 24;    // a target set looked up among the rows
 const long long TARQ_WORK_TABLE_STATE = 1024; // a table state or stop state made
 
 enum
