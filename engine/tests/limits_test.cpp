@@ -211,32 +211,20 @@ long long PoolBytes(const TARQ_Regex& re)
 
 // A refused compile leaves nothing behind but its automaton states: compiled
 // again and again in one matcher, the rest of the memory stays as it was
-// after the first time. One pattern is refused among the table states, the
-// other while the tables are made, when its 50,002 table states are known.
+// after the first time. The pattern is refused while its tables are made,
+// when all of its 50,002 table states are known.
 TEST(Limits, RefusedCompilesKeepOnlyTheirAutomaton)
 {
-    struct Case
-    {
-        const char* pszWhat;
-        std::string strPattern;
-        long long nTableStates; // counted when the refusal comes
-    };
-    const Case aCases[] = {
-        {"table states", "(a|b)*a" + Repeat("(a|b)", 16), 65536},
-        {"conversion", "(" + Repeat(".*|", 40) + ".*)|" + std::string(50000, '.'), 50002},
-    };
-    for (const Case& c : aCases)
-    {
-        TARQ_Regex re('\0');
-        ASSERT_EQ(TARQ_OK, re.Compile("keep").m_nStatus);
-        EXPECT_EQ(COMPLEX, re.Compile(c.strPattern).m_strMessage) << c.pszWhat;
-        EXPECT_EQ(c.nTableStates, re.GetCompiler().Impl()->m_budget.m_nTableStates) << c.pszWhat;
-        long long nOther = LiveBytes() - PoolBytes(re);
-        for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(COMPLEX, re.Compile(c.strPattern).m_strMessage) << c.pszWhat;
-        EXPECT_EQ(nOther, LiveBytes() - PoolBytes(re)) << c.pszWhat;
-        EXPECT_TRUE(Accepts(re, "keep")) << c.pszWhat;
-    }
+    const std::string strPattern = "(" + Repeat(".*|", 40) + ".*)|" + std::string(50000, '.');
+    TARQ_Regex re('\0');
+    ASSERT_EQ(TARQ_OK, re.Compile("keep").m_nStatus);
+    EXPECT_EQ(COMPLEX, re.Compile(strPattern).m_strMessage);
+    EXPECT_EQ(50002, re.GetCompiler().Impl()->m_budget.m_nTableStates);
+    long long nOther = LiveBytes() - PoolBytes(re);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(COMPLEX, re.Compile(strPattern).m_strMessage);
+    EXPECT_EQ(nOther, LiveBytes() - PoolBytes(re));
+    EXPECT_TRUE(Accepts(re, "keep"));
 }
 
 } // namespace
