@@ -107,6 +107,12 @@ class MemoryTest(KestravCase):
         layout = {"a1": b"1", "b1": b"2"}
         for limit in self.LIMITS:
             with self.subTest(limit=limit):
+                # Wine itself must start under the limit: kestrav without
+                # arguments prints its usage text. Where Wine needs more, the
+                # limit is too low to test anything on this machine.
+                usage = self.kestrav(data_limit=limit, timeout=60)
+                if b"Usage: kestrav" not in usage.out:
+                    self.skipTest("Wine does not start under a data limit of %d bytes here" % limit)
                 tree = self.tree(layout, under="t%d" % limit)
                 r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/P", cwd=tree, data_limit=limit,
                                  keys=[(b"Press", b"k")], timeout=60)
