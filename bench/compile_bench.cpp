@@ -181,6 +181,37 @@ std::string RandomPattern(unsigned nSeed, size_t nMinBytes)
     return str;
 }
 
+// A byte as a pattern writes it: raw, or as \xHH where the dialect gives it a
+// meaning or it is NUL.
+std::string Literal(int c)
+{
+    if (c == 0 || std::strchr("()*+=?|.[\\$ \t\n\v\f\r]-^", c) != nullptr)
+    {
+        char sz[8];
+        std::snprintf(sz, sizeof sz, "\\x%02x", c);
+        return sz;
+    }
+    return std::string(1, char(c));
+}
+
+// «(b1|b2|...)»: the bytes nFirst to nLast, one branch each.
+std::string Singles(int nFirst, int nLast)
+{
+    std::string str = "(";
+    for (int c = nFirst; c <= nLast; ++c)
+        str += (c > nFirst ? "|" : "") + Literal(c);
+    return str + ")";
+}
+
+// «((a|[^b])+)*...»: nPairs of «+» and «*» around two overlapping classes.
+std::string PlusStarTower(int nPairs)
+{
+    std::string str = "(a|[^b])";
+    for (int i = 0; i < 2 * nPairs; ++i)
+        str = "(" + str + ")" + (i % 2 ? "*" : "+");
+    return str;
+}
+
 struct Shape
 {
     const char* pszName;
@@ -209,6 +240,16 @@ const std::vector<Shape>& Shapes()
         {"alternating_windows", [] { return AlternatingWindows(); }},
         {"sum_of_windows", [] { return SumOfWindows(); }},
         {"byte_pairs_180", [] { return BytePairs(180); }},
+        {"tower_28_singles",
+         []
+         {
+             return "((((((((((((((((((((((((((((a|[^\\xef-\\xf1]))*)+)*)*)?)?)+)+)?)+)*)*)+)+)?)+)"
+                    "*)*)*)?)+)?)*)+)+)*)*(..)+|" +
+                    Singles(0x40, 0x5f);
+         }},
+        {"tower_16_singles", [] { return PlusStarTower(8) + Singles(1, 255); }},
+        {"dots_280k_singles",
+         [] { return "(" + Repeat(".|", 279999) + ".)|" + Singles(1, 255); }},
         {"literal_1mib", [=] { return std::string(MiB, 'a'); }},
         {"plus_groups_1mib",
          [=]
