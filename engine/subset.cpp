@@ -49,6 +49,25 @@ template <class It> static std::size_t HashMembers(It itBegin, It itEnd)
     return nHash;
 }
 
+// A member's share of the hash by which the construction finds its rows: the
+// sum of the members' shares, so that a set's targets are hashed in any order.
+static std::uint64_t HashMember(const NFAState* pMember)
+{
+    std::uint64_t n = std::uint64_t(std::uintptr_t(pMember));
+    n = (n ^ (n >> 30)) * 0xBF58476D1CE4E5B9ull;
+    n = (n ^ (n >> 27)) * 0x94D049BB133111EBull;
+    return n ^ (n >> 31);
+}
+
+// What sorting n items costs: n times the bits of n.
+static long long SortWork(std::size_t n)
+{
+    long long nBits = 1;
+    while ((std::size_t(1) << nBits) < n)
+        ++nBits;
+    return (long long)n * nBits;
+}
+
 std::size_t StateSetHash::operator()(const StateSet& stateSet) const
 {
     return HashMembers(stateSet.begin(), stateSet.end());
@@ -153,23 +172,26 @@ CharSetSet StateSetTable::AlphabetClasses(const CharSetSet& charSets, Budget* pB
 
 // The subset construction. Each automaton state's moves are distributed into
 // the classes once, when a row first meets the state: a move leads the classes
-// that its set holds. A row then only gathers its members' targets per class.
-// Every set reached gets its row once, and the rows do not depend on the order
-// in which they are filled: the work list is taken first in, first out.
+// that its set holds, kept as a set of class numbers. A row gathers its
+// members' targets, each once, with the union of the classes that lead to it,
+// and writes every class's targets once into one buffer, class after class.
+// A class's targets are then found among the rows by a hash that does not
+// depend on their order, and sorted only when they make a new set. Every set
+// reached gets its row once, and the rows do not depend on the order in which
+// they are filled: the work list is taken first in, first out.
 void StateSetTable::BuildTransitions()
 {
     Budget& budget = *m_pBudget;
     const size_t nClasses = m_vecClasses.size();
 
-    // The classes of each distinct move set, as runs of vecClassLists.
-    std::vector<std::uint32_t> vecClassLists;
-    std::map<CharSet, std::pair<std::uint32_t, std::uint32_t>, CharSetLess> mapSetClasses;
-    // The moves of each state met, as runs of vecMoves: target and class run.
+    // The classes of each distinct move set, by number: at most 256 classes.
+    std::vector<CharSet> vecClassSets;
+    std::map<CharSet, std::uint32_t, CharSetLess> mapSetClasses;
+    // The moves of each state met, as runs of vecMoves: target and class set.
     struct Move
     {
         const NFAState* pTarget;
-        std::uint32_t nClassesBegin;
-        std::uint32_t nClassesEnd;
+        std::uint32_t nClassSet;
     };
     std::vector<Move> vecMoves;
     // By id from m_nFirstId: the run of vecMoves of each state met; kNotMet before.
@@ -178,19 +200,25 @@ void StateSetTable::BuildTransitions()
     budget.Work((long long)nIds);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> vecStateMoves(
         nIds, std::make_pair(kNotMet, kNotMet));
-    std::vector<std::vector<const NFAState*>> vecTargets(nClasses);
     // By id from m_nFirstId: the last row that took the state as a target
-    // (numbered from 1) and the class run it took it through. Members of a
-    // row often share a target through the same move set; it is taken once.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> vecTakenBy(
-        nIds, std::make_pair(0u, 0u));
+    // (numbered from 1) and its place in that row's vecTargets.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> vecTakenBy(nIds, std::make_pair(0u, 0u));
+    // One row's targets, each once, with the classes that lead to it.
+    std::vector<const NFAState*> vecTargets;
+    std::vector<CharSet> vecTargetClasses;
+    // One row's targets of each class, class after class, as places in
+    // vecTargets; class i's run begins at vecClassBegin[i].
+    std::vector<std::uint32_t> vecClassTargets;
+    std::vector<std::uint32_t> vecClassBegin(nClasses + 1);
+    std::vector<const NFAState*> vecNewMembers; // a new set's members, to sort
 
     // 1. Every set met gets its row at once, empty until its turn comes; the
     // work list holds the rows still to fill. The rows are also found by a
     // hash of their members: a target is looked up without being built.
     std::vector<RowMap::iterator> vecPending;
-    std::unordered_multimap<std::size_t, RowMap::iterator> mapRowsByHash;
-    auto AddRow = [&](StateSet&& stateSet, std::size_t nHash) -> const StateSet*
+    typedef std::unordered_multimap<std::uint64_t, RowMap::iterator> RowsByHash;
+    RowsByHash mapRowsByHash;
+    auto AddRow = [&](StateSet&& stateSet, std::uint64_t nHash) -> const StateSet*
     {
         budget.Work((long long)stateSet.size()); // hashed again as the key
         RowMap::iterator it = m_mapTrans.emplace(std::move(stateSet), Row()).first;
@@ -202,7 +230,7 @@ void StateSetTable::BuildTransitions()
     StateSet startStateSet;
     startStateSet.insert(m_pStart);
     budget.SetMembers(1);
-    AddRow(std::move(startStateSet), HashMembers(&m_pStart, &m_pStart + 1));
+    AddRow(std::move(startStateSet), HashMember(m_pStart));
 
     const StateSet* pEmptySet = nullptr; // the empty set's row key, once it has one
 
@@ -216,7 +244,9 @@ void StateSetTable::BuildTransitions()
         budget.SetEntries((long long)nClasses);
         budget.Work((long long)(curStateSet.size() + nClasses));
 
-        // Each member's targets into the classes that lead to them.
+        // 2a. Each member's targets, once each, with the classes that lead there.
+        vecTargets.clear();
+        vecTargetClasses.clear();
         for (const NFAState* pState : curStateSet)
         {
             std::pair<std::uint32_t, std::uint32_t>& run =
@@ -232,83 +262,126 @@ void StateSetTable::BuildTransitions()
                 {
                     if (t.m_csChars.None())
                         continue;
-                    std::pair<std::map<CharSet, std::pair<std::uint32_t, std::uint32_t>,
-                                       CharSetLess>::iterator,
-                              bool>
-                        itSet = mapSetClasses.emplace(t.m_csChars,
-                                                      std::make_pair(std::uint32_t(0), 0u));
+                    std::pair<std::map<CharSet, std::uint32_t, CharSetLess>::iterator, bool> itSet =
+                        mapSetClasses.emplace(t.m_csChars, 0u);
                     if (itSet.second)
                     {
                         budget.Work((long long)nClasses);
-                        itSet.first->second.first = std::uint32_t(vecClassLists.size());
+                        CharSet csClasses;
                         for (size_t i = 0; i < nClasses; ++i)
                             if (t.m_csChars.Intersects(m_vecClasses[i]))
-                                vecClassLists.push_back(std::uint32_t(i));
-                        itSet.first->second.second = std::uint32_t(vecClassLists.size());
-                        budget.SetEntries(
-                            (long long)(itSet.first->second.second - itSet.first->second.first));
+                                csClasses.Set((unsigned char)i);
+                        itSet.first->second = std::uint32_t(vecClassSets.size());
+                        vecClassSets.push_back(csClasses);
+                        budget.SetEntries(1);
                     }
-                    vecMoves.push_back(
-                        Move{t.m_pTarget, itSet.first->second.first, itSet.first->second.second});
+                    vecMoves.push_back(Move{t.m_pTarget, itSet.first->second});
                 }
                 run.second = std::uint32_t(vecMoves.size());
                 budget.SetEntries((long long)(run.second - run.first));
             }
+            budget.Work((long long)(run.second - run.first));
             for (std::uint32_t m = run.first; m < run.second; ++m)
             {
                 const Move& move = vecMoves[m];
-                budget.Work(1 + (long long)(move.nClassesEnd - move.nClassesBegin));
                 std::pair<std::uint32_t, std::uint32_t>& takenBy =
                     vecTakenBy[std::size_t(move.pTarget->m_nId - m_nFirstId)];
-                const std::pair<std::uint32_t, std::uint32_t> thisMove(
-                    std::uint32_t(nPending + 1), move.nClassesBegin);
-                if (takenBy == thisMove)
+                if (takenBy.first == std::uint32_t(nPending + 1))
+                {
+                    vecTargetClasses[takenBy.second] |= vecClassSets[move.nClassSet];
                     continue;
-                takenBy = thisMove;
-                for (std::uint32_t c = move.nClassesBegin; c < move.nClassesEnd; ++c)
-                    vecTargets[vecClassLists[c]].push_back(move.pTarget);
+                }
+                takenBy =
+                    std::make_pair(std::uint32_t(nPending + 1), std::uint32_t(vecTargets.size()));
+                vecTargets.push_back(move.pTarget);
+                vecTargetClasses.push_back(vecClassSets[move.nClassSet]);
             }
         }
 
-        // A class leads to the set of its targets, in address order; a set met
-        // for the first time gets its row and waits for its turn.
+        // 2b. Each class's targets, counted and then written class after class.
+        std::fill(vecClassBegin.begin(), vecClassBegin.end(), 0u);
+        std::size_t nPairs = 0;
+        for (const CharSet& csClasses : vecTargetClasses)
+        {
+            for (int w = 0; w < 4; ++w)
+                for (std::uint64_t nBits = csClasses.Word(w); nBits != 0; nBits &= nBits - 1)
+                    ++vecClassBegin[std::size_t(64 * w + LowestBit(nBits)) + 1];
+            nPairs += std::size_t(csClasses.Count());
+        }
+        // The lookups of 2c read each class's targets again: charged here,
+        // before the buffer that holds them is made.
+        budget.Work((long long)(vecTargets.size() + 2 * nPairs));
+        for (size_t i = 0; i < nClasses; ++i)
+            vecClassBegin[i + 1] += vecClassBegin[i];
+        vecClassTargets.resize(nPairs);
+        {
+            std::vector<std::uint32_t> vecNext(vecClassBegin.begin(), vecClassBegin.end() - 1);
+            for (std::uint32_t nTarget = 0; nTarget < vecTargets.size(); ++nTarget)
+            {
+                const CharSet& csClasses = vecTargetClasses[nTarget];
+                for (int w = 0; w < 4; ++w)
+                    for (std::uint64_t nBits = csClasses.Word(w); nBits != 0; nBits &= nBits - 1)
+                        vecClassTargets[vecNext[std::size_t(64 * w + LowestBit(nBits))]++] =
+                            nTarget;
+            }
+        }
+
+        // 2c. A class leads to the set of its targets; a set met for the first
+        // time gets its row and waits for its turn. A row of the same size and
+        // hash is the class's set when each of its members is a target of the
+        // class.
         Row transVector(nClasses);
         for (size_t i = 0; i < nClasses; ++i)
         {
-            std::vector<const NFAState*>& vecClassTargets = vecTargets[i];
-            if (vecClassTargets.empty() && pEmptySet != nullptr)
+            const std::uint32_t* pBegin = vecClassTargets.data() + vecClassBegin[i];
+            const std::uint32_t* pEnd = vecClassTargets.data() + vecClassBegin[i + 1];
+            const std::size_t nMembers = std::size_t(pEnd - pBegin);
+            if (nMembers == 0 && pEmptySet != nullptr)
             {
                 transVector[i] = pEmptySet; // most classes lead nowhere from most sets
                 continue;
             }
-            std::sort(vecClassTargets.begin(), vecClassTargets.end(), std::less<const NFAState*>());
-            vecClassTargets.erase(std::unique(vecClassTargets.begin(), vecClassTargets.end()),
-                                  vecClassTargets.end());
-            budget.Work(TARQ_WORK_SET_LOOKUP + 2 * (long long)vecClassTargets.size());
-            std::size_t nHash = HashMembers(vecClassTargets.begin(), vecClassTargets.end());
+            budget.Work(TARQ_WORK_SET_LOOKUP);
+            std::uint64_t nHash = 0;
+            for (const std::uint32_t* p = pBegin; p != pEnd; ++p)
+                nHash += HashMember(vecTargets[*p]);
             const StateSet* pTarget = nullptr;
-            for (std::pair<std::unordered_multimap<std::size_t, RowMap::iterator>::iterator,
-                           std::unordered_multimap<std::size_t, RowMap::iterator>::iterator>
-                     itRange = mapRowsByHash.equal_range(nHash);
+            for (std::pair<RowsByHash::iterator, RowsByHash::iterator> itRange =
+                     mapRowsByHash.equal_range(nHash);
                  itRange.first != itRange.second && pTarget == nullptr; ++itRange.first)
             {
                 const StateSet& row = itRange.first->second->first;
                 budget.Work((long long)row.size());
-                if (row.size() == vecClassTargets.size() &&
-                    std::equal(row.begin(), row.end(), vecClassTargets.begin()))
+                if (row.size() != nMembers)
+                    continue;
+                StateSet::const_iterator it = row.begin();
+                for (; it != row.end(); ++it)
+                {
+                    const std::pair<std::uint32_t, std::uint32_t>& takenBy =
+                        vecTakenBy[std::size_t((*it)->m_nId - m_nFirstId)];
+                    if (takenBy.first != std::uint32_t(nPending + 1) ||
+                        !vecTargetClasses[takenBy.second].Test((unsigned char)i))
+                        break;
+                }
+                if (it == row.end())
                     pTarget = &row;
             }
             if (pTarget == nullptr)
             {
-                budget.SetMembers((long long)vecClassTargets.size());
+                budget.SetMembers((long long)nMembers);
+                budget.Work(SortWork(nMembers) / 2);
+                vecNewMembers.clear();
+                for (const std::uint32_t* p = pBegin; p != pEnd; ++p)
+                    vecNewMembers.push_back(vecTargets[*p]);
+                std::sort(vecNewMembers.begin(), vecNewMembers.end(), std::less<const NFAState*>());
                 StateSet target;
-                target.insert(vecClassTargets.begin(), vecClassTargets.end());
+                for (const NFAState* pMember : vecNewMembers)
+                    target.insert(target.end(), pMember);
                 pTarget = AddRow(std::move(target), nHash);
             }
             transVector[i] = pTarget;
-            if (vecClassTargets.empty())
+            if (nMembers == 0)
                 pEmptySet = pTarget;
-            vecClassTargets.clear();
         }
         itRow->second.swap(transVector);
     }
