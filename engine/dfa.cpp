@@ -16,7 +16,8 @@
 #include "subset.h"
 #include "tarq.h"
 
-DFAState::DFAState(int nRule, bool bStop) : m_nRule(nRule), m_bStop(bStop), m_bAccepting(false)
+DFAState::DFAState(int nRule, bool bStop)
+    : m_pNextMade(nullptr), m_nRule(nRule), m_bStop(bStop), m_bAccepting(false)
 {
     for (DFAState*& pNext : m_pNext)
         pNext = nullptr;
@@ -65,13 +66,19 @@ void DFAState::CollectStates(DFAState* pState, std::set<DFAState*>& setStates)
     setStates.insert(vecFound.begin(), vecFound.end());
 }
 
-void DFAState::DeleteGraph()
+// A walk over the moves would need memory to mark the states met; the chain
+// needs none, so old tables can go after new ones were made, and new ones
+// after a later step failed, without a failure of their own.
+void DFAState::DeleteGraph() noexcept
 {
-    std::set<DFAState*> setStates;
-    CollectStates(this, setStates);
-    for (DFAState* pState : setStates)
-        if (pState != g_pDeadState && pState != g_pEndState)
-            delete pState;
+    if (this == g_pDeadState || this == g_pEndState)
+        return;
+    for (DFAState* pState = this; pState != nullptr;)
+    {
+        DFAState* pNext = pState->m_pNextMade;
+        delete pState;
+        pState = pNext;
+    }
 }
 
 NDFAToDFA::NDFAToDFA(StateSetTable* pTable, char cEos, Budget* pBudget)
@@ -198,5 +205,19 @@ DFAState* NDFAToDFA::BuildState(const StateSet& stateSet,
             delete q;
         throw;
     }
-    return mapStateSetDFAState.find(&stateSet)->second;
+
+    // 7. One chain through the states made here, from stateSet's own, which
+    // was made first: the graph that DeleteGraph frees.
+    DFAState* pChain = nullptr;
+    for (std::size_t i = vecStops.size(); i-- > 0;)
+    {
+        vecStops[i]->m_pNextMade = pChain;
+        pChain = vecStops[i];
+    }
+    for (std::size_t i = vecNew.size(); i-- > 0;)
+    {
+        vecNew[i].d->m_pNextMade = pChain;
+        pChain = vecNew[i].d;
+    }
+    return pChain;
 }

@@ -25,10 +25,13 @@ struct DFAState
     static DFAState* DeadState();
     static DFAState* EndState();
     static void CollectStates(DFAState* pState, std::set<DFAState*>& setStates);
-    // Deletes every state reachable from this one but the two shared stop states.
-    void DeleteGraph();
+    // Deletes the graph that this state starts: the states that its conversion
+    // made, along their chain. Allocates nothing, so it cannot fail; does
+    // nothing for the two shared stop states.
+    void DeleteGraph() noexcept;
 
     DFAState* m_pNext[256]; // indexed by the byte taken as unsigned
+    DFAState* m_pNextMade;  // the next state that the same conversion made; null at the end
     int m_nRule;
     bool m_bStop;      // entering this state ends a walk
     bool m_bAccepting; // the input read so far, this byte included, is a match
@@ -47,6 +50,7 @@ public:
 
     DFAState* Convert();
     // stateSet is a row key of the table; the memo holds the row keys done.
+    // The states made by one call are the graph of the state it returns.
     DFAState* BuildState(const StateSet& stateSet,
                          std::unordered_map<const StateSet*, DFAState*>& mapStateSetDFAState);
 

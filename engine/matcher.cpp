@@ -48,7 +48,7 @@ TARQ_Error TARQ_Matcher::Compile(std::string strExpr)
         m_pStart = pStart;
         m_prefilter = prefilter;
     }
-    catch (TARQ_Exception e)
+    catch (const TARQ_Exception& e)
     {
         // 3. The previous tables stay in force.
         defErr.m_nStatus = TARQ_ERR_EXPR;
@@ -67,7 +67,7 @@ TARQ_Error TARQ_Matcher::Define(std::string strName, std::string strExpr, int nR
     {
         m_compiler.Define(strName, strExpr, nRule);
     }
-    catch (TARQ_Exception e)
+    catch (const TARQ_Exception& e)
     {
         // The joined text is name "=" expression: place the error in one of them.
         int L = int(strName.size()) + 1;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 #include "parser.h"
@@ -142,11 +143,15 @@ int CompilerImpl::NextId()
     return m_nNextId++;
 }
 
-NFAState* CompilerImpl::NewState(int nId, bool bAccepting)
+// The state is held until the pool has it, and takes its id only then: when
+// either allocation fails, no state is left outside the pool and no id is
+// used up, so ids stay the states' indices in the pool.
+NFAState* CompilerImpl::NewState(bool bAccepting)
 {
-    NFAState* pState = new NFAState(nId, bAccepting);
-    m_vecStates.push_back(pState);
-    return pState;
+    std::unique_ptr<NFAState> pState(new NFAState(m_nNextId, bAccepting));
+    m_vecStates.push_back(pState.get());
+    NextId();
+    return pState.release();
 }
 
 // Charges the current parse for states and moves about to be made.
@@ -245,8 +250,8 @@ NFAState* CompilerImpl::CharSetFragment(CharSet& cs)
 
     // 2. Two states, the start state first; 3. one move between them.
     Spend(2, 1);
-    NFAState* s0 = NewState(NextId(), false);
-    NFAState* s1 = NewState(NextId(), true);
+    NFAState* s0 = NewState(false);
+    NFAState* s1 = NewState(true);
     s0->m_vecTransitions.push_back(Transition(cs, s1));
 
     FragmentEnds& ends = m_mapEnds[s0];

@@ -43,7 +43,8 @@ public:
     std::vector<NFAState*> AcceptingStates(NFAState* pFragment);
     std::vector<std::pair<NFAState*, Transition>> TransitionsToAccepting(NFAState* pFragment);
     int NextId();
-    NFAState* NewState(int nId, bool bAccepting);
+    // A new state with the next id, in the pool.
+    NFAState* NewState(bool bAccepting);
     // Releases the working data of the parse that ended.
     void EndParse();
 

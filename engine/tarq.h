@@ -72,7 +72,8 @@ public:
     explicit TARQ_Matcher(char cEos);
     virtual ~TARQ_Matcher() = 0;
 
-    // Replaces the tables on success; on an error keeps the previous ones.
+    // Replaces the tables on success; on an error keeps the previous ones, and
+    // so when memory runs out, which throws std::bad_alloc.
     TARQ_Error Compile(std::string strExpr);
     // strName is written with its leading '$', as patterns refer to it.
     TARQ_Error Define(std::string strName, std::string strExpr, int nRule);

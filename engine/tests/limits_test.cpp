@@ -1,7 +1,10 @@
 // Bounds: long patterns, deep nesting and automata that outgrow their limits
-// end quickly with a result or with one of the two limit errors, and a failed
-// compile keeps the previous tables.
+// end quickly with a result or with one of the two limit errors, a compile
+// that runs out of memory ends in std::bad_alloc, and a failed compile keeps
+// the previous tables.
 #include <gtest/gtest.h>
+
+#include <new>
 
 #include "budget.h"
 #include "helpers.h"
@@ -225,6 +228,91 @@ TEST(Limits, RefusedCompilesKeepOnlyTheirAutomaton)
         EXPECT_EQ(COMPLEX, re.Compile(strPattern).m_strMessage);
     EXPECT_EQ(nOther, LiveBytes() - PoolBytes(re));
     EXPECT_TRUE(Accepts(re, "keep"));
+}
+
+std::string Result(const TARQ_Error& err)
+{
+    return std::to_string(err.m_nStatus) + "|" + err.m_strMessage + "|" +
+           std::to_string(err.m_nPosition);
+}
+
+// The first match in pszText, "-" when there is none.
+std::string FirstMatch(TARQ_Regex& re, const char* pszText)
+{
+    const char* pCur = pszText;
+    int nLen = 0;
+    bool bEos = false;
+    if (!re.Search(pCur, nLen, bEos))
+        return "-";
+    return std::string(pCur - nLen, pCur);
+}
+
+// A compile, or a definition of pszName, that runs out of memory at each of
+// its allocations in turn: the caller gets std::bad_alloc, the memory is as it
+// was but for the automaton states that stay with the compiler, the previous
+// tables stay in force, and the same call afterwards has its usual outcome.
+// The sweep ends at the first call that makes fewer allocations than the one
+// made to fail.
+TEST(Limits, CompilesThatRunOutOfMemory)
+{
+    struct MemoryCase
+    {
+        const char* pszName;
+        std::string strExpr;
+        const char* pszResult; // of the call
+        const char* pszMatch;  // the first match in the text after it
+    };
+    const char* const pszText = "keep ABab12 abab";
+    const MemoryCase aCases[] = {
+        {nullptr, "(a|b)*a(a|b)(a|b)", "0||0", "aba"},
+        {nullptr, "((AB)+|c+)\\i($x|d)?", "0||0", "ABab12"},
+        {nullptr, "((AB)+|c+)\\i(d|$y)?", "2|$y not found in name dictionary|15", "keep"},
+        {nullptr, std::string(1001, '(') + "a", "2|expression nested too deeply|1000", "keep"},
+        {"$d", "a|$z", "2|$z not found in name dictionary|2", "keep"},
+        {"$x", "(a|b)+", "0||0", "keep"},
+    };
+    for (const MemoryCase& c : aCases)
+    {
+        const std::string strWhat =
+            c.pszName != nullptr ? c.pszName + (" = " + c.strExpr) : c.strExpr.substr(0, 30);
+        auto Run = [&c](TARQ_Regex& re)
+        { return c.pszName != nullptr ? re.Define(c.pszName, c.strExpr) : re.Compile(c.strExpr); };
+        for (long long nNth = 1;; ++nNth)
+        {
+            TARQ_Regex re('\0');
+            ASSERT_EQ(TARQ_OK, re.Define("$x", "[0-9]+").m_nStatus);
+            ASSERT_EQ(TARQ_OK, re.Compile("ke+p").m_nStatus);
+            const long long nBefore = LiveBytes() - PoolBytes(re);
+
+            TARQ_Error err;
+            bool bBadAlloc = false;
+            FailAllocation(nNth);
+            try
+            {
+                err = Run(re);
+            }
+            catch (const std::bad_alloc&)
+            {
+                bBadAlloc = true;
+            }
+            FailAllocation(0);
+
+            if (!AllocationFailed())
+            {
+                EXPECT_EQ(c.pszResult, Result(err)) << strWhat;
+                EXPECT_EQ(c.pszMatch, FirstMatch(re, pszText)) << strWhat;
+                break;
+            }
+            ASSERT_TRUE(bBadAlloc) << strWhat << ", allocation " << nNth;
+            EXPECT_EQ(nBefore, LiveBytes() - PoolBytes(re)) << strWhat << ", allocation " << nNth;
+            // The walks of the next parse index their marks by id.
+            const CompilerImpl& impl = *re.GetCompiler().Impl();
+            EXPECT_EQ(impl.m_vecStates.size(), std::size_t(impl.m_nNextId))
+                << strWhat << ", allocation " << nNth;
+            EXPECT_EQ("keep", FirstMatch(re, pszText)) << strWhat << ", allocation " << nNth;
+            EXPECT_EQ(c.pszResult, Result(Run(re))) << strWhat << ", allocation " << nNth;
+        }
+    }
 }
 
 } // namespace
