@@ -19,15 +19,6 @@
 namespace
 {
 
-std::string Repeat(const std::string& str, size_t nTimes)
-{
-    std::string strResult;
-    strResult.reserve(str.size() * nTimes);
-    for (size_t i = 0; i < nTimes; ++i)
-        strResult += str;
-    return strResult;
-}
-
 std::string Hex(int c)
 {
     char sz[8];

@@ -47,6 +47,16 @@ inline std::string SetText(const CharSet& cs)
     return str;
 }
 
+// str written nTimes one after the other.
+inline std::string Repeat(const std::string& str, size_t nTimes)
+{
+    std::string strResult;
+    strResult.reserve(str.size() * nTimes);
+    for (size_t i = 0; i < nTimes; ++i)
+        strResult += str;
+    return strResult;
+}
+
 inline CharSet SetOf(const char* pszMembers)
 {
     CharSet cs;

@@ -18,15 +18,6 @@ namespace
 const std::string TOO_COMPLEX = "expression too complex";
 const std::string TOO_DEEP = "expression nested too deeply";
 
-std::string Repeat(const std::string& str, size_t nTimes)
-{
-    std::string strResult;
-    strResult.reserve(str.size() * nTimes);
-    for (size_t i = 0; i < nTimes; ++i)
-        strResult += str;
-    return strResult;
-}
-
 // Compiles strPattern after "keep" compiled and checks the one outcome
 // expected: success (pszMessage null), or the error pszMessage at nPosition
 // with "keep" still in force.
