@@ -7,17 +7,17 @@
 //   bench_compile --file PATH [--defs PATH]
 //                            the whole file as one pattern, in this process;
 //                            with --defs, first each line «$name<TAB>expression»
-//                            of that file through Compiler::Define (rules 1, 2,
-//                            ...), and a line with their count and the slowest
+//                            of that file through Compiler::Define (rules 1,
+//                            2, ...), then a line with their count, the failed
+//                            ones and the slowest with what it spent
 //
 // A line gives the shape, its size in bytes, the outcome (the table states on
 // success, else the message), the wall time of the compile (the matcher's
 // work: the tables and their prefilter), the CPU time of the process, which
-// the load of a shared machine disturbs less, and its peak resident set. With
-// KESTRAV_COMPILE_SPENT set, a second line shows what the compile spent of
-// each limit.
-// A definition's time counts from its start to its end, failed or not; the
-// peak RSS of --file includes the definitions'.
+// the load of a shared machine disturbs less, and its peak resident set (VmHWM
+// of /proc/self/status, else ru_maxrss). With KESTRAV_COMPILE_SPENT set, a
+// second line shows what the compile spent of each limit. The CPU time and
+// the peak of --file include the definitions'.
 // A shape still compiling after KESTRAV_COMPILE_TIMEOUT seconds (default 60)
 // is stopped and shown as such.
 #include <sys/resource.h>
@@ -283,6 +283,23 @@ void OnAlarm(int)
     _exit(2);
 }
 
+// The peak resident set of this process image in KiB: VmHWM, which starts
+// afresh at the exec. ru_maxrss also holds the resident set of the process
+// that forked it before the exec, as that of a large script that starts it.
+long PeakResidentKiB(const struct rusage& usage)
+{
+    long nKiB = -1;
+    if (FILE* pFile = std::fopen("/proc/self/status", "r"))
+    {
+        char szLine[256];
+        while (std::fgets(szLine, sizeof szLine, pFile) != nullptr)
+            if (std::strncmp(szLine, "VmHWM:", 6) == 0)
+                nKiB = std::atol(szLine + 6);
+        std::fclose(pFile);
+    }
+    return nKiB >= 0 ? nKiB : usage.ru_maxrss;
+}
+
 // Compiles one pattern in this process, after the definitions if any, and
 // prints its line.
 int RunPattern(const std::string& strName, const std::string& strPattern,
@@ -353,7 +370,7 @@ int RunPattern(const std::string& strName, const std::string& strPattern,
     getrusage(RUSAGE_SELF, &usage);
     double dCpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("  %8.3f s  %8.3f s  %7.1f MiB  %s\n", dSeconds, dCpu, usage.ru_maxrss / 1024.0,
+    std::printf("  %8.3f s  %8.3f s  %7.1f MiB  %s\n", dSeconds, dCpu, PeakResidentKiB(usage) / 1024.0,
                 strOutcome.c_str());
     if (std::getenv("KESTRAV_COMPILE_SPENT") != nullptr)
     {

@@ -89,9 +89,9 @@ def words(n, seed=10, lo=6, hi=10, letters="abcdefghijklmnopqrstuvwxyz"):
     return ["".join(rng.choice(letters) for _ in range(rng.randint(lo, hi))) for _ in range(n)]
 
 
-def byte_pairs(n, gap="."):
+def byte_pairs(n, gap=".", first=0x21):
     out = []
-    c = 0x21
+    c = first
     while len(out) < n and c < 256:
         out.append(lit(c) + gap + lit(c))
         c += 1
@@ -219,6 +219,12 @@ def families(quick):
                                 [100, 500, 1000, 2000, 5000])
     f["dotstar_pairs"] = (lambda n: ".*" + alt(byte_pairs(n)), [20, 60, 100, 140, 180, 200, 222])
     f["dotstar_pairs_gap2"] = (lambda n: ".*" + alt(byte_pairs(n, "..")), [20, 60, 100, 140, 180, 222])
+    for g in range(0, 7):
+        f["dotstar_pairs_gap%d" % g] = (lambda n, g=g: ".*" + alt(byte_pairs(n, "." * g, 1)),
+                                        [10, 20, 40, 60, 100, 140, 180, 222, 255])
+        f["dotstar_pairs_notc_gap%d" % g] = (
+            lambda n, g=g: ".*" + alt(lit(c) + ("[^" + cls_byte(c) + "]") * g + lit(c) for c in range(1, n + 1)),
+            [10, 40, 100, 180, 255])
     f["notx_pairs"] = (lambda n: "[^x]*" + alt(byte_pairs(n)), [60, 120, 180, 222])
     f["window"] = (lambda k: window(k), list(range(8, 24)))
     f["dotstar_window_dots"] = (lambda k: ".*a" + "." * k, list(range(8, 20)))
