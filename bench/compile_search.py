@@ -413,9 +413,12 @@ def main():
                     flush=True)
 
     # The top candidates again, alone, three times each: the least of three.
+    # Definitions stay with the compiler, so that their memory adds up: the
+    # patterns alone are ranked by memory too.
+    alone = [x for x in all_results if "--defs" not in x[1]["cmd"]]
     cand = {}
-    for key in ("wall", "rss"):
-        for name, r in sorted(all_results, key=lambda x: -x[1][key])[: 2 * args.top]:
+    for key, pool_ in (("wall", all_results), ("rss", all_results), ("rss", alone)):
+        for name, r in sorted(pool_, key=lambda x: -x[1][key])[: 2 * args.top]:
             cand[name] = r
     final = {}
     for name, r in cand.items():
@@ -433,9 +436,11 @@ def main():
         best["cpu"] = min(x["cpu"] for x in runs)
         best["rss"] = min(x["rss"] for x in runs)
         final[name] = best
-    for key, title in (("wall", "by wall time"), ("rss", "by peak RSS")):
+    for key, title, defs_too in (("wall", "by wall time", True), ("rss", "by peak RSS", True),
+                                 ("rss", "by peak RSS, without definitions", False)):
         print("\n== top %d %s (least of three, alone) ==" % (args.top, title))
-        for name, r in sorted(final.items(), key=lambda x: -x[1][key])[: args.top]:
+        rows = [x for x in final.items() if defs_too or "--defs" not in x[1]["cmd"]]
+        for name, r in sorted(rows, key=lambda x: -x[1][key])[: args.top]:
             print(fmt(name, r))
 
 
