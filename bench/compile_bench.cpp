@@ -4,13 +4,20 @@
 //
 //   bench_compile            every shape, one line each
 //   bench_compile NAME...    only those shapes
+//   bench_compile --file PATH [--defs PATH]
+//                            the whole file as one pattern, in this process;
+//                            with --defs, first each line «$name<TAB>expression»
+//                            of that file through Compiler::Define (rules 1,
+//                            2, ...), then a line with their count, the failed
+//                            ones and the slowest with what it spent
 //
 // A line gives the shape, its size in bytes, the outcome (the table states on
 // success, else the message), the wall time of the compile (the matcher's
 // work: the tables and their prefilter), the CPU time of the process, which
-// the load of a shared machine disturbs less, and its peak resident set. With
-// KESTRAV_COMPILE_SPENT set, a second line shows what the compile spent of
-// each limit.
+// the load of a shared machine disturbs less, and its peak resident set (VmHWM
+// of /proc/self/status, else ru_maxrss). With KESTRAV_COMPILE_SPENT set, a
+// second line shows what the compile spent of each limit. The CPU time and
+// the peak of --file include the definitions'.
 // A shape still compiling after KESTRAV_COMPILE_TIMEOUT seconds (default 60)
 // is stopped and shown as such.
 #include <sys/resource.h>
@@ -25,6 +32,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler.h"
@@ -275,17 +283,66 @@ void OnAlarm(int)
     _exit(2);
 }
 
-// Compiles one shape in this process and prints its line.
-int RunShape(const Shape& shape)
+// The peak resident set of this process image in KiB: VmHWM, which starts
+// afresh at the exec. ru_maxrss also holds the resident set of the process
+// that forked it before the exec, as that of a large script that starts it.
+long PeakResidentKiB(const struct rusage& usage)
 {
-    std::string strPattern = shape.make();
-    std::printf("%-20s %9zu bytes", shape.pszName, strPattern.size());
-    std::fflush(stdout);
+    long nKiB = -1;
+    if (FILE* pFile = std::fopen("/proc/self/status", "r"))
+    {
+        char szLine[256];
+        while (std::fgets(szLine, sizeof szLine, pFile) != nullptr)
+            if (std::strncmp(szLine, "VmHWM:", 6) == 0)
+                nKiB = std::atol(szLine + 6);
+        std::fclose(pFile);
+    }
+    return nKiB >= 0 ? nKiB : usage.ru_maxrss;
+}
+
+// Compiles one pattern in this process, after the definitions if any, and
+// prints its line.
+int RunPattern(const std::string& strName, const std::string& strPattern,
+               const std::vector<std::pair<std::string, std::string>>& vecDefs)
+{
     const char* pszTimeout = std::getenv("KESTRAV_COMPILE_TIMEOUT");
     signal(SIGALRM, OnAlarm);
     alarm(pszTimeout ? unsigned(std::atoi(pszTimeout)) : 60u);
 
     Compiler compiler('\0');
+    if (!vecDefs.empty())
+    {
+        int nFailed = 0;
+        double dSlowest = 0;
+        std::string strSlowest, strSlowestSpent;
+        for (size_t i = 0; i < vecDefs.size(); ++i)
+        {
+            std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+            try
+            {
+                compiler.Define(vecDefs[i].first, vecDefs[i].second, int(i + 1));
+            }
+            catch (const TARQ_Exception&)
+            {
+                ++nFailed;
+            }
+            double d = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (d >= dSlowest)
+            {
+                const Budget& budget = compiler.Impl()->m_budget;
+                dSlowest = d;
+                strSlowest = vecDefs[i].first;
+                strSlowestSpent = std::to_string(budget.m_nWork) + " work, " +
+                                  std::to_string(budget.m_nNfaStates) + " NFA states, " +
+                                  std::to_string(budget.m_nNfaMoves) + " NFA moves";
+            }
+        }
+        std::printf("defs: %zu, %d failed, slowest %s %.3f s (%s)\n", vecDefs.size(), nFailed,
+                    strSlowest.c_str(), dSlowest, strSlowestSpent.c_str());
+    }
+    std::printf("%-20s %9zu bytes", strName.c_str(), strPattern.size());
+    std::fflush(stdout);
+
     std::string strOutcome;
     std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
     DFAState* pStart = nullptr;
@@ -313,7 +370,7 @@ int RunShape(const Shape& shape)
     getrusage(RUSAGE_SELF, &usage);
     double dCpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("  %8.3f s  %8.3f s  %7.1f MiB  %s\n", dSeconds, dCpu, usage.ru_maxrss / 1024.0,
+    std::printf("  %8.3f s  %8.3f s  %7.1f MiB  %s\n", dSeconds, dCpu, PeakResidentKiB(usage) / 1024.0,
                 strOutcome.c_str());
     if (std::getenv("KESTRAV_COMPILE_SPENT") != nullptr)
     {
@@ -326,6 +383,59 @@ int RunShape(const Shape& shape)
     return 0;
 }
 
+bool ReadFile(const char* pszPath, std::string& str)
+{
+    FILE* pFile = std::fopen(pszPath, "rb");
+    if (pFile == nullptr)
+        return false;
+    char ach[65536];
+    size_t n;
+    while ((n = std::fread(ach, 1, sizeof ach, pFile)) > 0)
+        str.append(ach, n);
+    std::fclose(pFile);
+    return true;
+}
+
+// --file PATH [--defs PATH]: the file's pattern, after the definitions.
+int RunFile(int argc, char** argv)
+{
+    std::string strPattern, strDefs;
+    std::vector<std::pair<std::string, std::string>> vecDefs;
+    if (argc < 3 || !ReadFile(argv[2], strPattern))
+    {
+        std::fprintf(stderr, "cannot read the pattern file\n");
+        return 1;
+    }
+    if (argc == 5 && std::strcmp(argv[3], "--defs") == 0)
+    {
+        if (!ReadFile(argv[4], strDefs))
+        {
+            std::fprintf(stderr, "cannot read the definitions file\n");
+            return 1;
+        }
+        // Lines «$name<TAB>expression»; a line without a tab is skipped.
+        size_t nPos = 0;
+        while (nPos < strDefs.size())
+        {
+            size_t nEnd = strDefs.find('\n', nPos);
+            if (nEnd == std::string::npos)
+                nEnd = strDefs.size();
+            std::string strLine = strDefs.substr(nPos, nEnd - nPos);
+            size_t nTab = strLine.find('\t');
+            if (nTab != std::string::npos)
+                vecDefs.emplace_back(strLine.substr(0, nTab), strLine.substr(nTab + 1));
+            nPos = nEnd + 1;
+        }
+    }
+    else if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: bench_compile --file PATH [--defs PATH]\n");
+        return 1;
+    }
+    const char* pszSlash = std::strrchr(argv[2], '/');
+    return RunPattern(pszSlash ? pszSlash + 1 : argv[2], strPattern, vecDefs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -335,10 +445,13 @@ int main(int argc, char** argv)
     {
         for (const Shape& shape : Shapes())
             if (std::strcmp(shape.pszName, argv[2]) == 0)
-                return RunShape(shape);
+                return RunPattern(shape.pszName, shape.make(), {});
         std::fprintf(stderr, "no shape %s\n", argv[2]);
         return 1;
     }
+
+    if (argc >= 2 && std::strcmp(argv[1], "--file") == 0)
+        return RunFile(argc, argv);
 
     // The parent: each shape asked for, or all, in a process of its own.
     std::vector<std::string> vecNames(argv + 1, argv + argc);
