@@ -220,6 +220,10 @@ void StateSetTable::BuildTransitions()
     RowsByHash mapRowsByHash;
     auto AddRow = [&](StateSet&& stateSet, std::uint64_t nHash) -> const StateSet*
     {
+        // Every row made is filled in its turn and every non-empty one becomes
+        // a table state: counted now, so that rows past the limit are never made.
+        if (!stateSet.empty())
+            budget.TableStates(1);
         budget.Work((long long)stateSet.size()); // hashed again as the key
         RowMap::iterator it = m_mapTrans.emplace(std::move(stateSet), Row()).first;
         mapRowsByHash.emplace(nHash, it);
@@ -239,8 +243,6 @@ void StateSetTable::BuildTransitions()
     {
         RowMap::iterator itRow = vecPending[nPending];
         const StateSet& curStateSet = itRow->first;
-        if (!curStateSet.empty())
-            budget.TableStates(1);
         budget.SetEntries((long long)nClasses);
         budget.Work((long long)(curStateSet.size() + nClasses));
 
