@@ -187,10 +187,12 @@ void StateSetTable::BuildTransitions()
     // The classes of each distinct move set, by number: at most 256 classes.
     std::vector<CharSet> vecClassSets;
     std::map<CharSet, std::uint32_t, CharSetLess> mapSetClasses;
-    // The moves of each state met, as runs of vecMoves: target and class set.
+    // The moves of each state met, as runs of vecMoves: target, its place by
+    // id, and class set.
     struct Move
     {
         const NFAState* pTarget;
+        std::uint32_t nTargetId;
         std::uint32_t nClassSet;
     };
     std::vector<Move> vecMoves;
@@ -277,7 +279,9 @@ void StateSetTable::BuildTransitions()
                         vecClassSets.push_back(csClasses);
                         budget.SetEntries(1);
                     }
-                    vecMoves.push_back(Move{t.m_pTarget, itSet.first->second});
+                    vecMoves.push_back(Move{t.m_pTarget,
+                                            std::uint32_t(t.m_pTarget->m_nId - m_nFirstId),
+                                            itSet.first->second});
                 }
                 run.second = std::uint32_t(vecMoves.size());
                 budget.SetEntries((long long)(run.second - run.first));
@@ -286,8 +290,7 @@ void StateSetTable::BuildTransitions()
             for (std::uint32_t m = run.first; m < run.second; ++m)
             {
                 const Move& move = vecMoves[m];
-                std::pair<std::uint32_t, std::uint32_t>& takenBy =
-                    vecTakenBy[std::size_t(move.pTarget->m_nId - m_nFirstId)];
+                std::pair<std::uint32_t, std::uint32_t>& takenBy = vecTakenBy[move.nTargetId];
                 if (takenBy.first == std::uint32_t(nPending + 1))
                 {
                     vecTargetClasses[takenBy.second] |= vecClassSets[move.nClassSet];
@@ -307,8 +310,10 @@ void StateSetTable::BuildTransitions()
         {
             for (int w = 0; w < 4; ++w)
                 for (std::uint64_t nBits = csClasses.Word(w); nBits != 0; nBits &= nBits - 1)
+                {
                     ++vecClassBegin[std::size_t(64 * w + LowestBit(nBits)) + 1];
-            nPairs += std::size_t(csClasses.Count());
+                    ++nPairs;
+                }
         }
         // The lookups of 2c read each class's targets again: charged here,
         // before the buffer that holds them is made.
