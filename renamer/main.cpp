@@ -201,11 +201,10 @@ int main(int argc, char* argv[])
         ArmUndoOnInterrupt();
     RunRenaming(pairs, root.c_str());
 
-    // 11. The undo batch.
-    if (!g_strUndoPath.empty())
-        WriteUndoBatch(g_ofsUndo);
+    // 11. The undo batch; one that cannot be written fails the run.
+    bool bUndoWritten = g_strUndoPath.empty() || WriteUndoFile();
 
     // 12. The pause.
     PauseIfRequested(std::cerr);
-    return 0;
+    return bUndoWritten ? 0 : 1;
 }

@@ -27,6 +27,11 @@ void AddUndoRecord(const char* pszNewPath, const char* pszNewName, const char* p
 // Writes the whole batch, once, then warns of each record it cannot restore.
 void WriteUndoBatch(std::ostream& os);
 
+// Writes the batch to g_ofsUndo and closes it. When a write, the flush or the
+// close fails, an error line on standard error names the undo file, and the
+// result is false.
+bool WriteUndoFile();
+
 // Holds the lock that keeps the interrupt handler from seeing a half-made
 // record or a half-written batch. May be taken again by its holder.
 class UndoLock
@@ -40,7 +45,8 @@ public:
 
 // Installs the console control handler: Ctrl+C, Ctrl+Break or closing the
 // console writes the batch of the renames done so far (once g_ofsUndo is
-// open and until the batch is written) and ends the process with exit code 1.
+// open and until the batch is written), with the error line of WriteUndoFile
+// when it cannot, and ends the process with exit code 1.
 void InstallInterruptHandler();
 
 // Tells the handler that g_ofsUndo is open and awaits its batch.

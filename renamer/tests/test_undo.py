@@ -1,5 +1,6 @@
 """The undo batch file: its lines, what cmd needs of them, the round trip
-through Wine's cmd, an interrupted run, and an undo file that is the script."""
+through Wine's cmd, an interrupted run, a batch that cannot be written, and an
+undo file that is the script."""
 
 import os
 import unittest
@@ -144,6 +145,36 @@ class InterruptTest(KestravCase):
         r = self.kestrav("/E:a", "/T:b", "/F", "/U:u.bat", keys=b"", sigint_when=b"Proceed")
         self.assertEqual(r.code, 1, r)
         self.assertFalse((self.tmp / "u.bat").exists())
+
+
+class FullDeviceTest(KestravCase):
+    """An undo file on a device that takes no byte: the renames stay, an error
+    line names the file, and the run ends with exit code 1."""
+
+    UNDO = "Z:\\dev\\full"
+    FAILED = 'ERROR: Failed to write undo script file "Z:\\dev\\full"\n'
+
+    def setUp(self):
+        super().setUp()
+        self.tree({"a1": b"", "b1": b""})
+        self.script(b"a1\ta2\nb1\tb2\n")
+
+    def test_end_of_run(self):
+        # The error line ends the open match line of /Y and comes before the pause.
+        r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/P", "/U:" + self.UNDO, cwd=self.tmp / "t",
+                         keys=[(b"Press", b"k")])
+        self.assertRun(r, err=match("a1", "a2") + match("b1", "b2") + "\n" + self.FAILED + PAUSE, out="", code=1)
+        self.assertEqual(sorted(read_tree(self.tmp / "t")), ["a2", "b2"])
+
+    def test_interrupt(self):
+        # Ctrl+C at the second question: the error line after the open question,
+        # and no pause, /P or not.
+        r = self.kestrav("../rules.txt", "/F", "/Q", "/P", "/U:" + self.UNDO, cwd=self.tmp / "t",
+                         keys=[(b"Overwrite", b"y"), (b"(y/n): ", b"y")], sigint_when=(b"(y/n): ", 3))
+        self.assertEqual(r.code, 1, r)
+        self.assertTrue(r.err.endswith(B(match("a1", "a2") + " (y/n): \n" + match("b1", "b2") + " (y/n): \n"
+                                         + self.FAILED)), r.err)
+        self.assertEqual(sorted(read_tree(self.tmp / "t")), ["a2", "b1"])
 
 
 class SameFileTest(KestravCase):
