@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "options.h"
@@ -114,7 +115,13 @@ void AddUndoRecord(const char* pszNewPath, const char* pszNewName, const char* p
     record.m_strOldPath = pszOldPath;
     record.m_strOldName = pszOldName;
     UndoLock lock;
-    g_listUndo.push_front(record);
+    g_listUndo.push_front(std::move(record));
+}
+
+void DropNewestUndoRecord()
+{
+    UndoLock lock;
+    g_listUndo.pop_front();
 }
 
 void WriteUndoBatch(std::ostream& os)

@@ -20,9 +20,13 @@ typedef std::list<UndoRecord> UndoList;
 extern UndoList g_listUndo;     // newest record at the front
 extern std::ofstream g_ofsUndo; // opened by main on the /U: path
 
-// Inserts a record at the front of g_listUndo.
+// Inserts a record at the front of g_listUndo; on std::bad_alloc the list is
+// as it was.
 void AddUndoRecord(const char* pszNewPath, const char* pszNewName, const char* pszOldPath,
                    const char* pszOldName);
+
+// Removes the record at the front of g_listUndo, that of a move that failed.
+void DropNewestUndoRecord();
 
 // Writes the whole batch, once, then warns of each record it cannot restore.
 void WriteUndoBatch(std::ostream& os);
