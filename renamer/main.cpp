@@ -26,10 +26,13 @@ const char kScriptOpenFailed[] = "ERROR: Failed to open script ";
 const char kSameFile[] = "ERROR: Undo file and script file are the same file.";
 const char kNoRules[] = "ERROR: No regular expressions to test.";
 const char kNoMemory[] = "ERROR: Not enough memory for the regular expressions.";
+const char kNoMemoryToRename[] = "ERROR: Not enough memory to continue renaming.";
 
-// An error of main: its line on standard error, the pause there, exit code 1.
+// An error of main: its line on standard error, from a line of its own (a
+// match line of /Y may be open), the pause there, exit code 1.
 int Fail(const char* pszLine)
 {
+    EndOpenLine();
     WriteErrLine(pszLine);
     PauseIfRequested(std::cerr);
     return 1;
@@ -40,12 +43,12 @@ int Fail(const std::string& strLine)
     return Fail(strLine.c_str());
 }
 
-// Memory set aside while the rules are read and compiled. When an allocation
-// fails, the new-handler gives it back and throws std::bad_alloc: the throw
-// needs memory of its own (the exception object; failing that, the run-time
-// library's emergency pool, whose lock is made on first use and, failing
-// that, throws again until the stack overflows), and so does the clean-up of
-// a compile that fails.
+// Memory set aside while the rules are read and compiled and through the
+// walk. When an allocation fails, the new-handler gives it back and throws std::bad_alloc: the
+// throw needs memory of its own (the exception object; failing that, the run-time library's
+// emergency pool, whose lock is made on first use and, failing that, throws again until the stack
+// overflows), and so does the clean-up of a compile that fails or the undo batch of a walk that
+// stops.
 class MemoryReserve
 {
 public:
@@ -163,9 +166,12 @@ int main(int argc, char* argv[])
             return Fail(std::string(kUndoOpenFailed) + "\"" + g_strUndoPath + "\"");
     }
 
-    // 7.-8. The rules. Each keeps its matcher's states, so many long ones can
-    //    use up memory: the run then ends here, before any walk.
+    // 7.-10. The rules and the walk, with memory in reserve. Each rule keeps
+    //    its matcher's states, so many long ones can use up memory: the run
+    //    then ends before any walk. Memory running out in the walk stops it
+    //    there, with the batch of what was renamed.
     RuleList pairs;
+    bool bWalking = false;
     try
     {
         MemoryReserve reserve;
@@ -183,29 +189,33 @@ int main(int argc, char* argv[])
             LoadScript(fin, pairs);
             fin.close();
         }
+
+        // 9. Nothing to test.
+        if (pairs.empty())
+            return Fail(kNoRules);
+
+        // 10. The walk; from here an interrupt writes the batch of what was renamed.
+        if (g_ofsUndo.is_open())
+            ArmUndoOnInterrupt();
+        bWalking = true;
+        RunRenaming(pairs, root.c_str());
     }
     catch (const std::bad_alloc&)
     {
         // Destroying the rules releases their states first, so that the
-        // message and the pause have the memory they need.
+        // batch, the message and the pause have the memory they need.
         pairs.clear();
-        return Fail(kNoMemory);
+        if (!bWalking)
+            return Fail(kNoMemory);
+        if (g_ofsUndo.is_open())
+            WriteUndoFile();
+        return Fail(kNoMemoryToRename);
     }
 
-    // 9. Nothing to test.
-    if (pairs.empty())
-        return Fail(kNoRules);
-
-    // 10. The walk; from here an interrupt writes the batch of what was renamed.
-    if (g_ofsUndo.is_open())
-        ArmUndoOnInterrupt();
-    RunRenaming(pairs, root.c_str());
-
-    // 11. The undo batch.
-    if (!g_strUndoPath.empty())
-        WriteUndoBatch(g_ofsUndo);
+    // 11. The undo batch; one that cannot be written fails the run.
+    bool bUndoWritten = g_strUndoPath.empty() || WriteUndoFile();
 
     // 12. The pause.
     PauseIfRequested(std::cerr);
-    return 0;
+    return bUndoWritten ? 0 : 1;
 }

@@ -86,18 +86,23 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
     // 5. The question, unless /Y; N skips the rename.
     bool bGo = g_bNoPrompt || AskYesNo(kQuestion);
 
-    // 6. The move, with its record taken under the undo lock so that an
-    //    interrupt sees either both or neither.
+    // 6. The move, under the undo lock so that an interrupt sees either both
+    //    the move and its record or neither. The record comes first and goes
+    //    again if the move fails: memory running out stops the walk before a
+    //    move that it could not record.
     if (bGo)
     {
         bool bMoved = false;
         {
             UndoLock lock;
-            if (CanMove(pszName, strTarget, source, dest) && MovePath(source.c_str(), dest.c_str()))
+            if (CanMove(pszName, strTarget, source, dest))
             {
                 AddUndoRecord(dest.c_str(), strTarget.c_str(), source.c_str(), pszName);
-                ++g_nRenamed;
-                bMoved = true;
+                bMoved = MovePath(source.c_str(), dest.c_str());
+                if (bMoved)
+                    ++g_nRenamed;
+                else
+                    DropNewestUndoRecord();
             }
         }
         if (!bMoved)

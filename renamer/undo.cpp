@@ -10,8 +10,10 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "options.h"
 #include "prompts.h"
 
 // Constructed after the option strings, destroyed before them.
@@ -29,6 +31,7 @@ const char kPause[] = "pause";
 const char kArrowByte = '\xF2'; // greater-or-equal sign in code page 437
 const char kCannotRestore1[] = "WARNING: Undo file cannot restore ";
 const char kCannotRestore2[] = ".";
+const char kWriteFailed[] = "ERROR: Failed to write undo script file ";
 
 CRITICAL_SECTION g_csUndo;
 bool g_bUndoArmed = false; // g_ofsUndo is open and its batch not yet written
@@ -74,10 +77,7 @@ BOOL WINAPI OnConsoleControl(DWORD)
 {
     EnterCriticalSection(&g_csUndo);
     if (g_bUndoArmed)
-    {
-        WriteUndoBatch(g_ofsUndo);
-        g_ofsUndo.close();
-    }
+        WriteUndoFile();
     // Ends here and now: the main thread may be waiting for a key or for the lock.
     TerminateProcess(GetCurrentProcess(), 1);
     return TRUE;
@@ -115,7 +115,13 @@ void AddUndoRecord(const char* pszNewPath, const char* pszNewName, const char* p
     record.m_strOldPath = pszOldPath;
     record.m_strOldName = pszOldName;
     UndoLock lock;
-    g_listUndo.push_front(record);
+    g_listUndo.push_front(std::move(record));
+}
+
+void DropNewestUndoRecord()
+{
+    UndoLock lock;
+    g_listUndo.pop_front();
 }
 
 void WriteUndoBatch(std::ostream& os)
@@ -155,4 +161,24 @@ void WriteUndoBatch(std::ostream& os)
         WriteErrLine(std::string(kCannotRestore1) + "\"" + pRecord->m_strNewName + "\"" +
                      kCannotRestore2);
     }
+}
+
+bool WriteUndoFile()
+{
+    UndoLock lock;
+
+    // 1. The batch, its flush and the close: a full device fails in any of them.
+    WriteUndoBatch(g_ofsUndo);
+    g_ofsUndo.flush();
+    bool bWritten = g_ofsUndo.good();
+    g_ofsUndo.close();
+    bWritten = bWritten && !g_ofsUndo.fail();
+
+    // 2. A batch that did not reach the file, from a line of its own.
+    if (!bWritten)
+    {
+        EndOpenLine();
+        WriteErrLine(std::string(kWriteFailed) + "\"" + g_strUndoPath + "\"");
+    }
+    return bWritten;
 }

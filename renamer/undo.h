@@ -20,12 +20,21 @@ typedef std::list<UndoRecord> UndoList;
 extern UndoList g_listUndo;     // newest record at the front
 extern std::ofstream g_ofsUndo; // opened by main on the /U: path
 
-// Inserts a record at the front of g_listUndo.
+// Inserts a record at the front of g_listUndo; on std::bad_alloc the list is
+// as it was.
 void AddUndoRecord(const char* pszNewPath, const char* pszNewName, const char* pszOldPath,
                    const char* pszOldName);
 
+// Removes the record at the front of g_listUndo, that of a move that failed.
+void DropNewestUndoRecord();
+
 // Writes the whole batch, once, then warns of each record it cannot restore.
 void WriteUndoBatch(std::ostream& os);
+
+// Writes the batch to g_ofsUndo and closes it. When a write, the flush or the
+// close fails, an error line on standard error names the undo file, and the
+// result is false.
+bool WriteUndoFile();
 
 // Holds the lock that keeps the interrupt handler from seeing a half-made
 // record or a half-written batch. May be taken again by its holder.
@@ -40,7 +49,8 @@ public:
 
 // Installs the console control handler: Ctrl+C, Ctrl+Break or closing the
 // console writes the batch of the renames done so far (once g_ofsUndo is
-// open and until the batch is written) and ends the process with exit code 1.
+// open and until the batch is written), with the error line of WriteUndoFile
+// when it cannot, and ends the process with exit code 1.
 void InstallInterruptHandler();
 
 // Tells the handler that g_ofsUndo is open and awaits its batch.

@@ -4,14 +4,15 @@
 // a folder renamed after its contents leaves their paths valid until then.
 // A folder whose name ends in a dot or a blank is not entered: its path names
 // another folder. Sub-folders are walked by recursion, one level per folder of
-// the tree: its depth is bounded by the platform's path length.
+// the tree: its depth is bounded by the platform's path length. A listing
+// that fails for want of memory ends the walk as std::bad_alloc does.
 #include "walk.h"
 
 #include <windows.h>
 #include <mbstring.h>
 
 #include <cstring>
-#include <sstream>
+#include <new>
 #include <string>
 
 #include "options.h"
@@ -33,6 +34,42 @@ bool HasPrefix(const char* pszPath, const char* pszPrefix)
     return _mbsnbicmp(reinterpret_cast<const unsigned char*>(pszPath),
                       reinterpret_cast<const unsigned char*>(pszPrefix), nLength) == 0;
 }
+
+// Whether a listing failed for want of memory: the Windows API's own
+// allocations fail so. The walk then stops as when operator new fails.
+bool IsOutOfMemory(DWORD nError)
+{
+    return nError == ERROR_NOT_ENOUGH_MEMORY || nError == ERROR_OUTOFMEMORY;
+}
+
+// Throws std::bad_alloc as operator new does: through the new-handler, if
+// any, which gives back the memory held in reserve for the throw.
+[[noreturn]] void ThrowOutOfMemory()
+{
+    if (std::new_handler pfnHandler = std::get_new_handler())
+        pfnHandler();
+    throw std::bad_alloc();
+}
+
+// Closes a listing's handle, also when memory running out ends the walk with
+// std::bad_alloc.
+class FindHandle
+{
+public:
+    explicit FindHandle(HANDLE hFind) : m_hFind(hFind) {}
+    ~FindHandle()
+    {
+        if (m_hFind != INVALID_HANDLE_VALUE)
+            FindClose(m_hFind);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+
+    HANDLE Get() const { return m_hFind; }
+
+private:
+    HANDLE m_hFind;
+};
 
 } // namespace
 
@@ -59,9 +96,9 @@ bool IsSystemFolder(const char* pszPath)
 bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfnCallback,
                 void* pUser, bool bRecurse)
 {
-    // 1. The search path.
-    std::ostringstream full_path;
-    full_path << pszFolder << pszPattern;
+    // 1. The search path. Strings, not string streams: a stream would keep a
+    //    std::bad_alloc to itself and go on with a cut path.
+    std::string full_path = std::string(pszFolder) + pszPattern;
 
     // 2. System folders are not listed unless /S allows it.
     if (!g_bAllowSystem && IsSystemFolder(pszFolder))
@@ -71,11 +108,16 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
         return false;
     }
 
-    // 3. Start the listing; a folder that cannot be listed is passed silently.
+    // 3. Start the listing; a folder that cannot be listed is passed silently,
+    //    unless memory ran out.
     WIN32_FIND_DATAA ffd;
-    HANDLE hFind = FindFirstFileA(full_path.str().c_str(), &ffd);
-    if (hFind == INVALID_HANDLE_VALUE)
+    FindHandle find(FindFirstFileA(full_path.c_str(), &ffd));
+    if (find.Get() == INVALID_HANDLE_VALUE)
+    {
+        if (IsOutOfMemory(GetLastError()))
+            ThrowOutOfMemory();
         return false;
+    }
 
     // 4. Each entry in the order of the file system.
     do
@@ -95,9 +137,8 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
         {
             if (bRecurse && !EndsInDotOrBlank(pszName))
             {
-                std::ostringstream sout2;
-                sout2 << pszFolder << pszName << "\\";
-                WalkFolder(pszPattern, sout2.str().c_str(), pfnCallback, pUser, bRecurse);
+                std::string sub_folder = std::string(pszFolder) + pszName + "\\";
+                WalkFolder(pszPattern, sub_folder.c_str(), pfnCallback, pUser, bRecurse);
             }
             if (g_bRenameFolders)
                 pfnCallback(pUser, true, pszFolder, pszName);
@@ -106,9 +147,11 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
         {
             pfnCallback(pUser, false, pszFolder, pszName);
         }
-    } while (FindNextFileA(hFind, &ffd));
+    } while (FindNextFileA(find.Get(), &ffd));
 
-    // 5. Done.
-    FindClose(hFind);
+    // 5. Done, unless memory ran out before the listing's end; the handle
+    //    closes with find.
+    if (IsOutOfMemory(GetLastError()))
+        ThrowOutOfMemory();
     return true;
 }

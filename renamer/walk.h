@@ -10,6 +10,7 @@ typedef bool (*EntryCallback)(void* pUser, bool bFolder, const char* pszFolder,
 
 // Walks the folder (its path ends in a backslash) with the search pattern;
 // false when it was skipped as a system folder or could not be listed.
+// std::bad_alloc, from the walk or the callback, ends the whole walk.
 bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfnCallback,
                 void* pUser, bool bRecurse);
 

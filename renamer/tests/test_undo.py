@@ -1,5 +1,6 @@
 """The undo batch file: its lines, what cmd needs of them, the round trip
-through Wine's cmd, an interrupted run, and an undo file that is the script."""
+through Wine's cmd, an interrupted run, a batch that cannot be written, and an
+undo file that is the script."""
 
 import os
 import unittest
@@ -145,6 +146,95 @@ class InterruptTest(KestravCase):
         self.assertEqual(r.code, 1, r)
         self.assertFalse((self.tmp / "u.bat").exists())
 
+
+class FullDeviceTest(KestravCase):
+    """An undo file on a device that takes no byte: the renames stay, an error
+    line names the file, and the run ends with exit code 1."""
+
+    UNDO = "Z:\\dev\\full"
+    FAILED = 'ERROR: Failed to write undo script file "Z:\\dev\\full"\n'
+
+    def setUp(self):
+        super().setUp()
+        self.tree({"a1": b"", "b1": b""})
+        self.script(b"a1\ta2\nb1\tb2\n")
+
+    def test_end_of_run(self):
+        # The error line ends the open match line of /Y and comes before the pause.
+        r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/P", "/U:" + self.UNDO, cwd=self.tmp / "t",
+                         keys=[(b"Press", b"k")])
+        self.assertRun(r, err=match("a1", "a2") + match("b1", "b2") + "\n" + self.FAILED + PAUSE, out="", code=1)
+        self.assertEqual(sorted(read_tree(self.tmp / "t")), ["a2", "b2"])
+
+    def test_interrupt(self):
+        # Ctrl+C at the second question: the error line after the open question,
+        # and no pause, /P or not.
+        r = self.kestrav("../rules.txt", "/F", "/Q", "/P", "/U:" + self.UNDO, cwd=self.tmp / "t",
+                         keys=[(b"Overwrite", b"y"), (b"(y/n): ", b"y")], sigint_when=(b"(y/n): ", 3))
+        self.assertEqual(r.code, 1, r)
+        self.assertTrue(r.err.endswith(B(match("a1", "a2") + " (y/n): \n" + match("b1", "b2") + " (y/n): \n"
+                                         + self.FAILED)), r.err)
+        self.assertEqual(sorted(read_tree(self.tmp / "t")), ["a2", "b1"])
+
+
+class WalkMemoryTest(KestravCase):
+    """Memory running out in the walk stops it there: the batch holds every
+    rename done, then one error line, the pause and exit code 1. Filler rules
+    take most of the memory (some 100 MiB in the 64-bit build, about half in
+    the 32-bit one) and the long names of FOLDERS x 10 renames some 5 MiB more,
+    so the walk runs out within a window of data limits about that wide. It is
+    found by halving the range between a limit under which the rules use up
+    memory (or Wine does not start) and one under which the run fits; then the
+    limits around it stop the walk at other allocations."""
+
+    FOLDERS = 500
+    FILLERS = 4000
+    LOW, HIGH = 32 << 20, 512 << 20
+    AROUND = [-(2 << 20), -(1 << 20), 1 << 20, 2 << 20]
+    PAD = "x" * 200
+    NO_MEMORY = "ERROR: Not enough memory to continue renaming.\n"
+    RULES_NO_MEMORY = "ERROR: Not enough memory for the regular expressions.\n"
+
+    def test_walk_that_runs_out_of_memory(self):
+        self.script("".join("a%d\tb%d%s\n" % (i, i, self.PAD) for i in range(10)).encode()
+                    + b"".join(b"zq%05dx\tnever\n" % n for n in range(self.FILLERS)))
+        low, high, stopped = self.LOW, self.HIGH, None
+        while stopped is None and high - low > (1 << 20):
+            limit = (low + high) // 2
+            outcome, renamed = self.probe(limit)
+            if outcome == "fits":
+                high = limit
+            elif outcome == "stopped" and renamed:
+                stopped = limit
+            else:
+                low = limit
+        self.assertIsNotNone(stopped, "no data limit between %d and %d stopped the walk after a rename" % (low, high))
+        for step in self.AROUND:
+            self.probe(stopped + step)
+
+    def probe(self, limit):
+        """One run under the limit, checked; returns its outcome and the number renamed."""
+        layout = {"d%03d" % d: {"a%d%s" % (i, self.PAD): b"" for i in range(10)} for d in range(self.FOLDERS)}
+        tree = self.tree(layout, under="l%d/t" % limit)
+        r = self.kestrav("../../rules.txt", "/F", "/R", "/Y", "/Q", "/P", "/U:../u.bat", cwd=tree,
+                         data_limit=limit, keys=[(b"Press", b"k")], timeout=120)
+        renamed = sum(name.startswith("b") for folder in read_tree(tree).values() for name in folder)
+        what = "under a data limit of %d bytes: %r" % (limit, r.err[-300:])
+        if r.code == 0:
+            self.assertEqual(renamed, 10 * self.FOLDERS, what)
+            return "fits", renamed
+        if r.err == B(self.RULES_NO_MEMORY + PAUSE) or b"Usage: kestrav" not in self.kestrav(
+                data_limit=limit, timeout=60).out:
+            # The rules use up memory, or Wine does not start.
+            self.assertEqual(renamed, 0, what)
+            return "rules", renamed
+        # The walk ran out, its last match line closed; the batch brings back every name.
+        self.assertTrue(r.err.endswith(B('"\n' + self.NO_MEMORY + PAUSE)), what)
+        self.assertEqual(r.code, 1, what)
+        undo = run("cmd", ["/c", "..\\u.bat"], cwd=str(tree), timeout=120)
+        self.assertEqual(undo.code, 0, undo)
+        self.assertEqual(read_tree(tree), layout, what)
+        return "stopped", renamed
 
 class SameFileTest(KestravCase):
     def test_undo_file_is_the_script(self):
