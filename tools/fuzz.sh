@@ -3,7 +3,7 @@
 # it for $1 seconds (default 60) on a fresh copy of the seed corpus. Fails on
 # any crash, leak, sanitizer report, disagreement of the search with anchored
 # attempts, or an input that runs longer than the time-out (5 s, or
-# $KESTRAV_FUZZ_TIMEOUT): every compile ends within about 1.3 s natively, and
+# $KESTRAV_FUZZ_TIMEOUT): every compile ends within about 1 s natively, and
 # the sanitizers make it two to three times as slow, so a compile that runs
 # past its budget fails the run.
 # Inputs grow to the engine's limits at once (-len_control=0), helped by seeds

@@ -46,6 +46,10 @@ fi
 for tree in "${trees[@]}"; do
   echo "== $tree tests under Wine"
   export WINEPREFIX="$B/$tree/wineprefix"
+  # The 64-bit tree runs under Wine's 64-bit loader on every machine: the ordinary
+  # loader starts a 64-bit program as a child of its own, which a signal sent to the
+  # started process does not reach.
+  if [ "$tree" = win64 ]; then export KESTRAV_WINE_BITS=64; fi
   "$run" cmd /c exit >/dev/null 2>&1 || true   # makes the prefix once
   "$run" --server -p 2>/dev/null || true
   ctest --test-dir "$B/$tree" --output-on-failure -j "$(nproc)" || status=1
