@@ -27,9 +27,9 @@ struct DFAState;
 // Every step that grows with the pattern charges the work it does: a state,
 // move or state-set member visited, compared or copied counts one unit, and
 // making something counts the weight below, for the memory it allocates,
-// writes and later frees. A unit is worth about 4 to 10 ns in a native
+// writes and later frees. A unit is worth about 4 to 8 ns in a native
 // Release build: the slowest compile that a search of some 150 pattern
-// families up to 1 MiB found ended in 0.92 s, and the largest one peaked at
+// families up to 1 MiB found ended in 0.81 s, and the largest one peaked at
 // 211 MiB (bench/README.md, section 3). The automaton states that earlier
 // compiles and definitions of the same matcher keep come on top of that.
 //
