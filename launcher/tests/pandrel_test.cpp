@@ -577,16 +577,21 @@ bool LaunchAndRecord(const Pandrel& app, std::string* pCommandLine, std::vector<
     } else {
         app.Click(IDOK);
     }
-    if (!WaitFor([] { return FileExists(RecordPath()); }, 15000)) return false;
-    std::string strRecord = ReadFile(RecordPath());
-    DeleteFileA(RecordPath().c_str());
+    // The record can be seen a moment before it can be read: the recorder's
+    // rename holds the file open until it returns.
     std::vector<std::string> vecParts;
-    size_t nStart = 0;
-    for (size_t n = strRecord.find('\0'); n != std::string::npos; n = strRecord.find('\0', nStart)) {
-        vecParts.push_back(strRecord.substr(nStart, n - nStart));
-        nStart = n + 1;
-    }
-    if (vecParts.size() < 2) return false;
+    auto Recorded = [&vecParts] {
+        std::string strRecord = ReadFile(RecordPath());
+        vecParts.clear();
+        size_t nStart = 0;
+        for (size_t n = strRecord.find('\0'); n != std::string::npos; n = strRecord.find('\0', nStart)) {
+            vecParts.push_back(strRecord.substr(nStart, n - nStart));
+            nStart = n + 1;
+        }
+        return vecParts.size() >= 2;
+    };
+    if (!WaitFor(Recorded, 15000)) return false;
+    DeleteFileA(RecordPath().c_str());
     *pCommandLine = vecParts[0];
     pArgs->assign(vecParts.begin() + 2, vecParts.end());
     return true;

@@ -20,7 +20,9 @@ mkdir -p "$work"
       letter="${drive%%:*}" type="${drive#*:}"
       mkdir -p "$work/drive_$letter"
       ln -sfn "$work/drive_$letter" "$WINEPREFIX/dosdevices/$letter:"
-      "$run" reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f >/dev/null 2>&1
+      # /reg:64: Wine's drive service reads the 64-bit view, which a 32-bit reg.exe
+      # would not write without it.
+      "$run" reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /d "$type" /f /reg:64 >/dev/null 2>&1
     done
     "$run" --server -k || true
     "$run" --server -w || true
