@@ -75,8 +75,9 @@ bool CheckCounts()
 // to no rule.
 void PrintTableSizes()
 {
-    // A table state is 256 pointers, the rule value and two flags.
-    const std::size_t nWin32Size = 256 * 4 + 4 + 4;
+    // A table state is 256 pointers, the link to the next state made, the rule
+    // value and two flags.
+    const std::size_t nWin32Size = 256 * 4 + 4 + 4 + 4;
     std::printf("\n%-15s %8s %8s %14s %14s %12s\n", "rule", "tables", "stops", "bytes (x86-64)",
                 "bytes (win32)", "re2 prog");
     for (const BenchRule& rule : g_aRules)
