@@ -236,6 +236,7 @@ class WalkMemoryTest(KestravCase):
         self.assertEqual(read_tree(tree), layout, what)
         return "stopped", renamed
 
+
 class SameFileTest(KestravCase):
     def test_undo_file_is_the_script(self):
         # Other spellings of its path, and a hard link that only the file's
