@@ -212,6 +212,7 @@ void StateSetTable::BuildTransitions()
     // vecTargets; class i's run begins at vecClassBegin[i].
     std::vector<std::uint32_t> vecClassTargets;
     std::vector<std::uint32_t> vecClassBegin(nClasses + 1);
+    std::vector<std::uint32_t> vecClassNext;    // where each class's next target goes
     std::vector<const NFAState*> vecNewMembers; // a new set's members, to sort
 
     // 1. Every set met gets its row at once, empty until its turn comes; the
@@ -321,16 +322,14 @@ void StateSetTable::BuildTransitions()
         for (size_t i = 0; i < nClasses; ++i)
             vecClassBegin[i + 1] += vecClassBegin[i];
         vecClassTargets.resize(nPairs);
+        vecClassNext.assign(vecClassBegin.begin(), vecClassBegin.end() - 1);
+        for (std::uint32_t nTarget = 0; nTarget < vecTargets.size(); ++nTarget)
         {
-            std::vector<std::uint32_t> vecNext(vecClassBegin.begin(), vecClassBegin.end() - 1);
-            for (std::uint32_t nTarget = 0; nTarget < vecTargets.size(); ++nTarget)
-            {
-                const CharSet& csClasses = vecTargetClasses[nTarget];
-                for (int w = 0; w < 4; ++w)
-                    for (std::uint64_t nBits = csClasses.Word(w); nBits != 0; nBits &= nBits - 1)
-                        vecClassTargets[vecNext[std::size_t(64 * w + LowestBit(nBits))]++] =
-                            nTarget;
-            }
+            const CharSet& csClasses = vecTargetClasses[nTarget];
+            for (int w = 0; w < 4; ++w)
+                for (std::uint64_t nBits = csClasses.Word(w); nBits != 0; nBits &= nBits - 1)
+                    vecClassTargets[vecClassNext[std::size_t(64 * w + LowestBit(nBits))]++] =
+                        nTarget;
         }
 
         // 2c. A class leads to the set of its targets; a set met for the first
