@@ -257,8 +257,8 @@ std::string FoldLater()
 {
     // 90 folded «b?», each given the 20,000 unfolded first moves of what
     // follows it, folded again by the outer fold: 1.8 M of 101.0 M beside the
-    // tables of 21,240 dots; 99.2 M without. The narrowest row: it holds
-    // while the rest moves by less than 0.8%.
+    // tables of 21,240 dots; 99.2 M without: it holds while the rest moves
+    // by less than 0.8%.
     return LoopsBesideDots(1, 21240) + UNREACHED + "(" + Repeat("(b?)\\i(", 90) +
            Alternatives("B", 20000) + Repeat(")", 90) + ")\\i";
 }
@@ -271,6 +271,16 @@ std::string ClassCount()
     // too, 3.9 M; 98.2 M without.
     return EveryByteApart() + "|b*|" + std::string(15000, 'b') + UNREACHED +
            std::string(236000, 'a') + Repeat("a*", 1100);
+}
+
+std::string IdRange()
+{
+    // 989,000 automaton states between the first and the last one reached,
+    // mostly unreached: the construction keeps two places for each, one unit
+    // each, 0.99 M of 100.47 M; 99.48 M without. States cost 30 each when
+    // they are made, so this is at most 1% of any compile, and the row holds
+    // only while the rest moves by less than 0.5%: the narrowest.
+    return LoopsBesideDots(1, 18416) + UNREACHED + std::string(476170, 'a') + "|z";
 }
 
 // The set entries of a compile: 4,000,000 at most.
@@ -333,6 +343,7 @@ const ChargeRow s_aRows[] = {
     {"FirstMoves", FirstMoves, nullptr},
     {"FoldLater", FoldLater, nullptr},
     {"ClassCount", ClassCount, nullptr},
+    {"IdRange", IdRange, nullptr},
     {"ClassSlots", ClassSlots, nullptr},
     {"MoveRuns", MoveRuns, nullptr},
     {"MoveSetEntries", MoveSetEntries, nullptr},
