@@ -178,7 +178,8 @@ std::string LoopMoves()
     // «(a|a|...|a)*»: each of the 1,700 alternatives loops on the start
     // state's 1,700 moves, 2.9 million moves against the limit of 2 million;
     // 3,399 moves without the loops' charge, and 9 M. Without it, 5,000
-    // alternatives took 6.9 s and 1,359 MiB before the tables refused them.
+    // alternatives took 6.9 s and 1,359 MiB before the set entries refused
+    // them.
     return Alternatives("a", 1700) + "*";
 }
 
