@@ -266,12 +266,13 @@ std::string FoldLater()
 
 std::string ClassCount()
 {
-    // 15,256 table states over 255 classes of one byte, half of them with a
-    // stop state: each reads the classes when it is made, 7.8 M of 102.1 M;
-    // 94.3 M without. Each row of the construction passes over the classes
-    // too, 3.9 M; 98.2 M without.
-    return EveryByteApart() + "|b*|" + std::string(15000, 'b') + UNREACHED +
-           std::string(236000, 'a') + Repeat("a*", 1100);
+    // 14,256 table states over 255 classes of one byte, half of them with a
+    // stop state: each reads the classes when it is made, 7.3 M of 101.8 M;
+    // 94.6 M without. Each row of the construction passes over the classes
+    // too, 3.6 M; 98.2 M without. The rows' 3.7 million set entries stay 7%
+    // below their limit.
+    return EveryByteApart() + "|b*|" + std::string(14000, 'b') + UNREACHED +
+           std::string(269000, 'a') + Repeat("a*", 1100);
 }
 
 std::string IdRange()
