@@ -3,6 +3,7 @@ through Wine's cmd, an interrupted run, a batch that cannot be written, and an
 undo file that is the script."""
 
 import os
+import re
 import unittest
 
 from kestrav_case import (B, KestravCase, PAUSE, batch, echo, failed, make_tree, match, read_tree, run,
@@ -175,6 +176,55 @@ class FullDeviceTest(KestravCase):
         self.assertTrue(r.err.endswith(B(match("a1", "a2") + " (y/n): \n" + match("b1", "b2") + " (y/n): \n"
                                          + self.FAILED)), r.err)
         self.assertEqual(sorted(read_tree(self.tmp / "t")), ["a2", "b1"])
+
+
+class CutBatchTest(KestravCase):
+    """An undo file that cannot take the whole batch (a file-size limit on the
+    process) is cut back to its last whole line: what is left moves back the
+    newest renames and nothing else. The file "data" is never renamed; a move
+    line cut after ".\\data" would move a renamed file onto it."""
+
+    FILES = 300
+    HEAD, RECORD = 11, 62  # "@echo off", then an echo line of 30 bytes and a move line of 32 per record
+    FAILED = 'ERROR: Failed to write undo script file "..\\u.bat"\n'
+
+    def setUp(self):
+        super().setUp()
+        self.layout = {"data_%03d" % i: b"%d" % i for i in range(self.FILES)}
+        self.layout["data"] = b"the bytes of data"
+        self.script(b"".join(b"data_%03d\tnew_%04d\n" % (i, i) for i in range(self.FILES)))
+
+    def assertCut(self, r, tree, limit, err_end):
+        """The run renamed every file, its undo file is the batch cut back to
+        the last line end within the limit, and running that restores the
+        newest renames alone."""
+        order = [int(n) for n in re.findall(rb'"data_(\d{3})" ==> ', r.err)]
+        self.assertEqual(sorted(order), list(range(self.FILES)), r.err[-300:])
+        self.assertEqual(r.err, B("".join(match("data_%03d" % i, "new_%04d" % i) for i in order) + err_end))
+        self.assertEqual(r.code, 1, r)
+        whole = batch(*[("new_%04d" % i, "data_%03d" % i, ".\\new_%04d" % i, ".\\data_%03d" % i)
+                        for i in reversed(order)])
+        cut = whole[:limit].rfind(b"\n") + 1
+        self.assertEqual((tree.parent / "u.bat").read_bytes(), whole[:cut], "limit %d" % limit)
+        undo = run("cmd", ["/c", "..\\u.bat"], cwd=str(tree))
+        self.assertEqual(undo.code, 0, undo)
+        restored = whole[:cut].count(b"\nmove ")
+        expected = {"new_%04d" % i: b"%d" % i for i in order[:len(order) - restored]}
+        expected.update({"data_%03d" % i: b"%d" % i for i in order[len(order) - restored:]})
+        expected["data"] = self.layout["data"]
+        self.assertEqual(read_tree(tree), expected, "limit %d" % limit)
+
+    def test_end_of_run(self):
+        # Inside "@echo off" (nothing left), inside an echo line, between its
+        # CR and LF, inside a new path, right after ".\\data" (4 KiB is one
+        # such point), and at a line end.
+        h, n = self.HEAD, self.RECORD
+        for limit in [5, h + 3 * n + 15, h + 7 * n + 29, h + 10 * n + 30 + 10, h + 40 * n + 30 + 25, 4096,
+                      h + 20 * n]:
+            with self.subTest(limit=limit):
+                tree = self.tree(self.layout, under="l%d/t" % limit)
+                r = self.kestrav("../../rules.txt", "/F", "/Y", "/Q", "/U:..\\u.bat", cwd=tree, file_limit=limit)
+                self.assertCut(r, tree, limit, "\n" + self.FAILED)
 
 
 class WalkMemoryTest(KestravCase):
