@@ -194,24 +194,24 @@ class CutBatchTest(KestravCase):
         self.layout["data"] = b"the bytes of data"
         self.script(b"".join(b"data_%03d\tnew_%04d\n" % (i, i) for i in range(self.FILES)))
 
-    def assertCut(self, r, tree, limit, err_end):
-        """The run renamed every file, its undo file is the batch cut back to
-        the last line end within the limit, and running that restores the
-        newest renames alone."""
-        order = [int(n) for n in re.findall(rb'"data_(\d{3})" ==> ', r.err)]
-        self.assertEqual(sorted(order), list(range(self.FILES)), r.err[-300:])
-        self.assertEqual(r.err, B("".join(match("data_%03d" % i, "new_%04d" % i) for i in order) + err_end))
-        self.assertEqual(r.code, 1, r)
+    def renames(self, r):
+        """The numbers of the files in the order of their match lines."""
+        return [int(n) for n in re.findall(rb'"data_(\d{3})" ==> ', r.err)]
+
+    def assertCut(self, tree, limit, renamed):
+        """The undo file is the batch of the renames (file numbers in their
+        order) cut back to the last line end within the limit, and running it
+        restores the newest renames alone."""
         whole = batch(*[("new_%04d" % i, "data_%03d" % i, ".\\new_%04d" % i, ".\\data_%03d" % i)
-                        for i in reversed(order)])
+                        for i in reversed(renamed)])
         cut = whole[:limit].rfind(b"\n") + 1
         self.assertEqual((tree.parent / "u.bat").read_bytes(), whole[:cut], "limit %d" % limit)
         undo = run("cmd", ["/c", "..\\u.bat"], cwd=str(tree))
         self.assertEqual(undo.code, 0, undo)
-        restored = whole[:cut].count(b"\nmove ")
-        expected = {"new_%04d" % i: b"%d" % i for i in order[:len(order) - restored]}
-        expected.update({"data_%03d" % i: b"%d" % i for i in order[len(order) - restored:]})
-        expected["data"] = self.layout["data"]
+        kept = len(renamed) - whole[:cut].count(b"\nmove ")
+        expected = dict(self.layout)
+        for i in renamed[:kept]:
+            expected["new_%04d" % i] = expected.pop("data_%03d" % i)
         self.assertEqual(read_tree(tree), expected, "limit %d" % limit)
 
     def test_end_of_run(self):
@@ -224,7 +224,36 @@ class CutBatchTest(KestravCase):
             with self.subTest(limit=limit):
                 tree = self.tree(self.layout, under="l%d/t" % limit)
                 r = self.kestrav("../../rules.txt", "/F", "/Y", "/Q", "/U:..\\u.bat", cwd=tree, file_limit=limit)
-                self.assertCut(r, tree, limit, "\n" + self.FAILED)
+                order = self.renames(r)
+                self.assertEqual(sorted(order), list(range(self.FILES)), r.err[-300:])
+                self.assertRun(r, err="".join(match("data_%03d" % i, "new_%04d" % i) for i in order)
+                               + "\n" + self.FAILED, code=1)
+                self.assertCut(tree, limit, order)
+
+    def test_interrupt(self):
+        # Ctrl+C at the 101st question, the limit right after ".\\data" in
+        # the 31st record.
+        limit = self.HEAD + 30 * self.RECORD + 30 + 25
+        tree = self.tree(self.layout)
+        r = self.kestrav("../rules.txt", "/F", "/Q", "/U:..\\u.bat", cwd=tree, file_limit=limit,
+                         keys=b"y" * 100, sigint_when=(b"(y/n): ", 101))
+        order = self.renames(r)
+        self.assertEqual(len(order), 101, r.err[-300:])
+        self.assertRun(r, err="".join(match("data_%03d" % i, "new_%04d" % i) + " (y/n): \n" for i in order)
+                       + self.FAILED, code=1)
+        self.assertCut(tree, limit, order[:100])
+
+    def test_walk_out_of_memory(self):
+        # The test build's listing fails at its 200th call as when memory runs
+        # out; the limit is 4 KiB.
+        tree = self.tree(self.layout)
+        r = self.kestrav_faults({"KESTRAV_FAULT_LISTING": "200"}, "../rules.txt", "/F", "/Y", "/Q", "/U:..\\u.bat",
+                                cwd=tree, file_limit=4096)
+        order = self.renames(r)
+        self.assertGreater(len(order), 100, r.err[-300:])
+        self.assertRun(r, err="".join(match("data_%03d" % i, "new_%04d" % i) for i in order) + "\n" + self.FAILED
+                       + "ERROR: Not enough memory to continue renaming.\n", code=1)
+        self.assertCut(tree, 4096, order)
 
 
 class WalkMemoryTest(KestravCase):
