@@ -264,7 +264,10 @@ class WalkMemoryTest(KestravCase):
     so the walk runs out within a window of data limits about that wide. It is
     found by halving the range between a limit under which the rules use up
     memory (or Wine does not start) and one under which the run fits; then the
-    limits around it stop the walk at other allocations."""
+    limits around it stop the walk at other allocations. Near such limits
+    Wine's own calls may fail for want of memory with other errors: a rename
+    that fails has its error line, a folder that cannot be listed is passed,
+    and the run may then end with exit code 0."""
 
     FOLDERS = 500
     FILLERS = 4000
@@ -273,6 +276,14 @@ class WalkMemoryTest(KestravCase):
     PAD = "x" * 200
     NO_MEMORY = "ERROR: Not enough memory to continue renaming.\n"
     RULES_NO_MEMORY = "ERROR: Not enough memory for the regular expressions.\n"
+    # Standard error of a run that got to its walk: match lines, each with the
+    # error line of a failed rename or none; then, when the walk ran out, the
+    # open line's end and the error line; then the pause.
+    NAMES = b'"a\\d' + PAD.encode() + b'" ==> "b\\d' + PAD.encode() + b'"'
+    ENTRIES = (b'(?:\r\n' + NAMES + b'(?:ERROR: Failed to rename ' + NAMES.replace(b" ==> ", b" to ")
+               + b'\r\n)?)*')
+    COMPLETED = re.compile(ENTRIES + re.escape(B(PAUSE)))
+    STOPPED = re.compile(ENTRIES + b'(?:(?<=")\r\n|(?<!"))' + re.escape(B(NO_MEMORY + PAUSE)))
 
     def test_walk_that_runs_out_of_memory(self):
         self.script("".join("a%d\tb%d%s\n" % (i, i, self.PAD) for i in range(10)).encode()
@@ -292,28 +303,42 @@ class WalkMemoryTest(KestravCase):
             self.probe(stopped + step)
 
     def probe(self, limit):
-        """One run under the limit, checked; returns its outcome and the number renamed."""
+        """One run under the limit, checked; returns its outcome ("fits",
+        "rules", "stopped", or "failed" when Wine's calls failed and the run
+        went on) and the number renamed."""
         layout = {"d%03d" % d: {"a%d%s" % (i, self.PAD): b"" for i in range(10)} for d in range(self.FOLDERS)}
         tree = self.tree(layout, under="l%d/t" % limit)
         r = self.kestrav("../../rules.txt", "/F", "/R", "/Y", "/Q", "/P", "/U:../u.bat", cwd=tree,
                          data_limit=limit, keys=[(b"Press", b"k")], timeout=120)
         renamed = sum(name.startswith("b") for folder in read_tree(tree).values() for name in folder)
-        what = "under a data limit of %d bytes: %r" % (limit, r.err[-300:])
-        if r.code == 0:
-            self.assertEqual(renamed, 10 * self.FOLDERS, what)
-            return "fits", renamed
-        if r.err == B(self.RULES_NO_MEMORY + PAUSE) or b"Usage: kestrav" not in self.kestrav(
-                data_limit=limit, timeout=60).out:
+        what = "under a data limit of %d bytes: code %d, %r" % (limit, r.code, r.err[-300:])
+        if r.code != 0 and (r.err == B(self.RULES_NO_MEMORY + PAUSE) or b"Usage: kestrav" not in self.kestrav(
+                data_limit=limit, timeout=60).out):
             # The rules use up memory, or Wine does not start.
             self.assertEqual(renamed, 0, what)
             return "rules", renamed
-        # The walk ran out, its last match line closed; the batch brings back every name.
-        self.assertTrue(r.err.endswith(B('"\n' + self.NO_MEMORY + PAUSE)), what)
-        self.assertEqual(r.code, 1, what)
-        undo = run("cmd", ["/c", "..\\u.bat"], cwd=str(tree), timeout=120)
-        self.assertEqual(undo.code, 0, undo)
-        self.assertEqual(read_tree(tree), layout, what)
-        return "stopped", renamed
+        # Each match line without an error line is a rename; when the walk
+        # ran out, the last one may have had no time for its move.
+        done = r.err.count(b" ==> ") - r.err.count(b"ERROR: Failed to rename ")
+        if r.code == 0:
+            self.assertIsNotNone(self.COMPLETED.fullmatch(r.err), what)
+            self.assertEqual(renamed, done, what)
+            if renamed == 10 * self.FOLDERS:
+                return "fits", renamed
+            outcome = "failed"
+        else:
+            self.assertEqual(r.code, 1, what)
+            self.assertIsNotNone(self.STOPPED.fullmatch(r.err), what)
+            self.assertIn(renamed, (done - 1, done), what)
+            outcome = "stopped"
+        # The batch brings back every name.
+        if renamed:
+            undo = run("cmd", ["/c", "..\\u.bat"], cwd=str(tree), timeout=120)
+            self.assertEqual(undo.code, 0, undo)
+            self.assertEqual(read_tree(tree), layout, what)
+        else:
+            self.assertEqual((tree.parent / "u.bat").read_bytes(), batch(), what)
+        return outcome, renamed
 
 
 class SameFileTest(KestravCase):
