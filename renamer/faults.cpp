@@ -13,14 +13,14 @@ namespace
 {
 
 long g_nAllocationToFail = 0; // 0: none
-long g_nListingToFail = 0;
+long g_nListingToFail = 0;    // 0: none
 DWORD g_nListingError = ERROR_NOT_ENOUGH_MEMORY;
 bool g_bInWalk = false;
-long g_nAllocations = 0; // since the walk's start
+long g_nAllocations = 0; // counted from the walk's start
 long g_nListings = 0;
 
-// The number at the start of the variable's value, or 0; pszRest is left
-// after it.
+// The number at the start of the environment variable's value, or 0; when
+// asked, where the text after it begins.
 long ReadNumber(const char* pszName, const char** ppszRest)
 {
     const char* pszValue = std::getenv(pszName);
