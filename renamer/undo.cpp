@@ -173,7 +173,8 @@ long long WriteUndoBatch(std::ostream& os)
         std::string strRem = bSpelled ? "" : kRem;
         if (!bSpelled)
             vecLost.push_back(&record);
-        PutLine(os, strRem + kEcho + "\"" + strNewName + "\" " + kArrowByte + " \"" + strOldName + "\"",
+        PutLine(os,
+                strRem + kEcho + "\"" + strNewName + "\" " + kArrowByte + " \"" + strOldName + "\"",
                 nWhole);
         PutLine(os, strRem + kMove + "\"" + strNewPath + "\" \"" + strOldPath + "\"", nWhole);
     }
