@@ -234,9 +234,9 @@ void StateSetTable::BuildTransitions()
         vecPending.push_back(it);
         return &it->first;
     };
+    // The start set's one member is the same in every compile: not charged.
     StateSet startStateSet;
     startStateSet.insert(m_pStart);
-    budget.SetMembers(1);
     AddRow(std::move(startStateSet), HashMember(m_pStart));
 
     const StateSet* pEmptySet = nullptr; // the empty set's row key, once it has one

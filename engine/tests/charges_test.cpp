@@ -1,13 +1,17 @@
-// The work charges: for each charge of the work budget, a pattern that the
-// charge brings over TARQ_MAX_WORK. With every charge in place the pattern is
-// refused; without that one charge its compile would stay within the limit.
-// So a charge that is lost, or whose weight drops to 0, lets its row compile.
+// The work charges: for each charge of the budget, a pattern that the charge
+// brings over its limit, TARQ_MAX_WORK or the limit of the amount it counts.
+// With every charge in place the pattern is refused; without that one charge,
+// or with its weight halved where a row says so, its compile would stay within
+// every limit. So a charge that is lost, or whose weight drops, lets its row
+// compile.
 //
 // Each row says roughly what its compile spends in all, and without its
 // charge; the shapes are chosen so that the charge is as large a share of the
 // work as it can be, to keep the rows valid when the other charges move a
-// little. A refused compile stops at the limit, so each row costs about one
-// full budget of time.
+// little. Walks that visit what another charge made (a copy's ends, a fold, a
+// member read once more) can be no more than a few percent of any compile:
+// their rows hold while the rest moves by about 1%. A refused compile stops at
+// the limit, so each row costs about one full budget of time.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,6 +70,21 @@ std::string DistinctClasses(size_t nSets)
     return str;
 }
 
+// «(s|s|...|s)»: nTimes alternatives.
+std::string Alternatives(const std::string& str, size_t nTimes)
+{
+    return "(" + Repeat(str + "|", nTimes - 1) + str + ")";
+}
+
+// «((s|s)|(s|s))...»: 2^nLevels alternatives, joined in pairs.
+std::string BalancedAlternatives(const std::string& str, int nLevels)
+{
+    std::string strTree = str;
+    for (int i = 0; i < nLevels; ++i)
+        strTree = "(" + strTree + "|" + strTree + ")";
+    return strTree;
+}
+
 // The text after «|\x00» is parsed but never reached: the end character is on
 // no move, so the move on it leads nowhere.
 const std::string UNREACHED = "|\\x00";
@@ -90,17 +109,18 @@ std::string MemberReads()
 {
     // Sets of 1,002 members: the conversion reads each member twice, 2 of
     // the about 35 units a member costs in all, so these reads are at most
-    // about 6% of any compile. 103 M; 97 M without. The narrowest row: it
-    // holds while the rest moves by less than 3%.
+    // about 6% of any compile. 103 M; 97 M without: it holds while the rest
+    // moves by less than 3%.
     return LoopsBesideDots(1000, 2875);
 }
 
 std::string AutomatonStates()
 {
-    // 900,000 unreached automaton states beside the tables of 25,000 dots:
-    // the states at 30 each are 29 M of 115 M; 86 M without. States can be no
-    // more than 30 M of any compile: 1,000,000 of them at 30.
-    return LoopsBesideDots(1, 25000) + UNREACHED + std::string(450000, 'a');
+    // 940,000 unreached automaton states beside the tables of 21,000 dots:
+    // the states at 30 each are 28 M of 105 M; 91 M with their weight halved,
+    // and 96 M without the literal's own moves (or its joins). States can be
+    // no more than 30 M of any compile: 1,000,000 of them at 30.
+    return LoopsBesideDots(1, 21000) + UNREACHED + std::string(470000, 'a');
 }
 
 std::string AutomatonMoves()
@@ -153,10 +173,148 @@ std::string MoveSetClasses()
     return DistinctClasses(185000);
 }
 
+std::string LoopMoves()
+{
+    // «(a|a|...|a)*»: each of the 1,700 alternatives loops on the start
+    // state's 1,700 moves, 2.9 million moves against the limit of 2 million;
+    // 3,399 moves without the loops' charge, and 9 M. Without it, 5,000
+    // alternatives took 6.9 s and 1,359 MiB before the set entries refused
+    // them.
+    return Alternatives("a", 1700) + "*";
+}
+
+std::string AlternativeStarts()
+{
+    // «q|(q|(...(a|a|...|a)y...))»: 500 levels, each given the 20,000 first
+    // moves of the one inside: 20 million moves; 40,501 without their charge,
+    // and 3 M. Without it, this compiled in 7.9 s and 781 MiB.
+    return Repeat("q|(", 500) + Alternatives("a", 20000) + "y" + Repeat(")", 500);
+}
+
+std::string JoinedStarts()
+{
+    // «b?(b?(...(a|a|...|a)...))»: 150 levels that accept the empty input,
+    // each given the 20,000 first moves of the one inside: 3.0 million moves;
+    // 40,306 without their charge, and 5 M.
+    return "z" + UNREACHED + Repeat("b?(", 150) + Alternatives("a", 20000) + Repeat(")", 150);
+}
+
+std::string RightEnds()
+{
+    // «q|(q|(...a(b|b|...|b)...))»: 999 levels, each walking the 50,000 ends
+    // of the one inside: 119 M; 18 M without.
+    return Repeat("q|(", 999) + "a" + Alternatives("b", 50000) + Repeat(")", 999);
+}
+
+std::string BalancedEnds()
+{
+    // 1,024 stars of 40 alternatives joined in pairs, ten levels: the shorter
+    // ends go into the longer at each level, 8.4 M of 104 M; 96 M without,
+    // and 94 M without the walk of the right operand's ends.
+    return LoopsBesideDots(1, 16000) + UNREACHED +
+           BalancedAlternatives(Alternatives("a", 40) + "*", 10);
+}
+
+std::string CopyWalks()
+{
+    // Two copies of $d, folded, beside the tables of 10,070 dots: 820,000
+    // states and 1.9 million moves copied. 101.2 M; 98.9 M without the walk
+    // of the copies' ends, or with the copy's own work halved, 98.6 M without
+    // the fold's walk, 96.6 M without the copy's own work.
+    return LoopsBesideDots(1, 10070) + UNREACHED + "($d$d)\\i|z";
+}
+
+std::string CopyWalksDefinition()
+{
+    return Alternatives("a", 600) + "*" + UNREACHED + std::string(200000, 'a');
+}
+
+std::string MemberWalks()
+{
+    // Sets of 1,002 members as in MemberReads, and $d carries a rule: each
+    // member is hashed as a row's key, read by its row, read for its targets,
+    // read again for the accepting members and counted for the rules, one
+    // unit each: 101.3 M; 98.6 M without any one of them, or with the
+    // conversion's two reads halved.
+    return "$d|" + LoopsBesideDots(1000, 2751);
+}
+
+std::string MemberWalksDefinition()
+{
+    return ".";
+}
+
+std::string FirstMoves()
+{
+    // «x(a|a|...|a)*»: 1,370 states of 1,370 moves each, met in one row: the
+    // moves are collected once and distributed into the classes once, 2.0 M
+    // each of 101.1 M; 99.1 M without either. Beside the tables of two chains
+    // apart from the loops, so that no other row reads them.
+    return "x" + Alternatives("a", 1370) + "*|" + std::string(20000, 'b') + "|(c*)|" +
+           std::string(14500, 'c');
+}
+
+std::string FoldLater()
+{
+    // 90 folded «b?», each given the 20,000 unfolded first moves of what
+    // follows it, folded again by the outer fold: 1.8 M of 101.0 M beside the
+    // tables of 21,240 dots; 99.2 M without: it holds while the rest moves
+    // by less than 0.8%.
+    return LoopsBesideDots(1, 21240) + UNREACHED + "(" + Repeat("(b?)\\i(", 90) +
+           Alternatives("B", 20000) + Repeat(")", 90) + ")\\i";
+}
+
+std::string ClassCount()
+{
+    // 14,256 table states over 255 classes of one byte, half of them with a
+    // stop state: each reads the classes when it is made, 7.3 M of 101.8 M;
+    // 94.6 M without. Each row of the construction passes over the classes
+    // too, 3.6 M; 98.2 M without. The rows' 3.7 million set entries stay 7%
+    // below their limit.
+    return EveryByteApart() + "|b*|" + std::string(14000, 'b') + UNREACHED +
+           std::string(269000, 'a') + Repeat("a*", 1100);
+}
+
+std::string IdRange()
+{
+    // 989,000 automaton states between the first and the last one reached,
+    // mostly unreached: the construction keeps two places for each, one unit
+    // each, 0.99 M of 100.47 M; 99.48 M without. States cost 30 each when
+    // they are made, so this is at most 1% of any compile, and the row holds
+    // only while the rest moves by less than 0.5%: the narrowest.
+    return LoopsBesideDots(1, 18416) + UNREACHED + std::string(476170, 'a') + "|z";
+}
+
+// The set entries of a compile: 4,000,000 at most.
+std::string ClassSlots()
+{
+    // 13,156 rows of 255 class slots and sets of 102 members: 4.70 million
+    // entries; 3.38 million without the members, 1.34 million without the
+    // slots. 87 M of work.
+    return EveryByteApart() + "|" + Alternatives("b*", 100) + "|" + std::string(12900, 'b');
+}
+
+std::string MoveRuns()
+{
+    // The 1,390 moves of each of 1,390 loop states, kept once with their
+    // classes, beside 11,750 rows of 255 class slots: 5.04 million entries;
+    // 3.09 million without the moves. 71 M of work.
+    return EveryByteApart() + "|x" + Alternatives("a", 1390) + "*|" + std::string(11750, 'b');
+}
+
+std::string MoveSetEntries()
+{
+    // 100,000 distinct move sets, each kept with its classes, beside 13,565
+    // rows of 255 class slots: 4.046 million entries; 3.946 million without
+    // the move sets' entries. 79 M of work.
+    return DistinctClasses(100000) + "|" + std::string(13565, 'b');
+}
+
 struct ChargeRow
 {
     const char* pszName;
     std::string (*pPattern)();
+    std::string (*pDefinition)(); // of $d, defined first; null when the row has none
 };
 
 // Names the row, not its bytes, in the test's listing.
@@ -166,17 +324,31 @@ void PrintTo(const ChargeRow& row, std::ostream* pOs)
 }
 
 const ChargeRow s_aRows[] = {
-    {"TableAndStopStates", TableAndStopStates},
-    {"ClassScan", ClassScan},
-    {"MemberReads", MemberReads},
-    {"AutomatonStates", AutomatonStates},
-    {"AutomatonMoves", AutomatonMoves},
-    {"SetMembers", SetMembers},
-    {"SetSorts", SetSorts},
-    {"SetLookups", SetLookups},
-    {"TargetPairs", TargetPairs},
-    {"RowMoves", RowMoves},
-    {"MoveSetClasses", MoveSetClasses},
+    {"TableAndStopStates", TableAndStopStates, nullptr},
+    {"ClassScan", ClassScan, nullptr},
+    {"MemberReads", MemberReads, nullptr},
+    {"AutomatonStates", AutomatonStates, nullptr},
+    {"AutomatonMoves", AutomatonMoves, nullptr},
+    {"SetMembers", SetMembers, nullptr},
+    {"SetSorts", SetSorts, nullptr},
+    {"SetLookups", SetLookups, nullptr},
+    {"TargetPairs", TargetPairs, nullptr},
+    {"RowMoves", RowMoves, nullptr},
+    {"MoveSetClasses", MoveSetClasses, nullptr},
+    {"LoopMoves", LoopMoves, nullptr},
+    {"AlternativeStarts", AlternativeStarts, nullptr},
+    {"JoinedStarts", JoinedStarts, nullptr},
+    {"RightEnds", RightEnds, nullptr},
+    {"BalancedEnds", BalancedEnds, nullptr},
+    {"CopyWalks", CopyWalks, CopyWalksDefinition},
+    {"MemberWalks", MemberWalks, MemberWalksDefinition},
+    {"FirstMoves", FirstMoves, nullptr},
+    {"FoldLater", FoldLater, nullptr},
+    {"ClassCount", ClassCount, nullptr},
+    {"IdRange", IdRange, nullptr},
+    {"ClassSlots", ClassSlots, nullptr},
+    {"MoveRuns", MoveRuns, nullptr},
+    {"MoveSetEntries", MoveSetEntries, nullptr},
 };
 
 class WorkCharges : public ::testing::TestWithParam<ChargeRow>
@@ -186,6 +358,10 @@ class WorkCharges : public ::testing::TestWithParam<ChargeRow>
 TEST_P(WorkCharges, BringThePatternOverTheLimit)
 {
     TARQ_Regex re('\0');
+    if (GetParam().pDefinition != nullptr)
+    {
+        ASSERT_EQ(TARQ_OK, re.Define("$d", GetParam().pDefinition()).m_nStatus);
+    }
     ASSERT_EQ(TARQ_OK, re.Compile("keep").m_nStatus);
     TARQ_Error err = re.Compile(GetParam().pPattern());
     EXPECT_EQ(TARQ_ERR_EXPR, err.m_nStatus);
