@@ -23,6 +23,11 @@
 // the definitions'.
 // A shape still compiling after KESTRAV_COMPILE_TIMEOUT seconds (default 60)
 // is stopped and shown as such.
+//
+// bench_compile_steps is the same program built with KESTRAV_COMPILE_STEPS:
+// after each line it shows, for each place in the engine that charges work,
+// the time, minor faults and units of the stretches that follow its charges
+// (steps.cpp). Its own times are longer than bench_compile's.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +48,15 @@
 #include "lexer.h"
 #include "parser.h"
 #include "prefilter.h"
+
+#ifdef KESTRAV_COMPILE_STEPS
+#include "steps.h"
+#else
+inline void StepsBegin() {}
+inline void StepsMark(const char*) {}
+inline void StepsEnd() {}
+inline void StepsPrint() {}
+#endif
 
 namespace
 {
@@ -369,15 +383,18 @@ int RunPattern(const std::string& strName, const std::string& strPattern,
     std::string strOutcome;
     std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
     DFAState* pStart = nullptr;
+    StepsBegin();
     try
     {
         pStart = compiler.Compile(strPattern);
+        StepsMark("prefilter (not charged)");
         Prefilter::Analyse(pStart);
     }
     catch (const TARQ_Exception& e)
     {
         strOutcome = e.m_strMessage + " at " + std::to_string(e.m_nPosition);
     }
+    StepsEnd();
     double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     alarm(0);
     // The process's figures before the table states are counted, which touches
@@ -411,6 +428,7 @@ int RunPattern(const std::string& strName, const std::string& strPattern,
                     budget.m_nWork, budget.m_nNfaStates, budget.m_nNfaMoves, budget.m_nSetEntries,
                     budget.m_nTableStates);
     }
+    StepsPrint();
     return 0;
 }
 
