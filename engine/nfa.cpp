@@ -279,9 +279,9 @@ NFAState* CompilerImpl::Concatenate(NFAState* pLeft, NFAState* pRight)
     // 4. When pLeft accepts the empty input, pRight's first moves start it too.
     if (pLeft->m_bAccepting)
     {
-        std::vector<Transition> vecStart = pRight->m_vecTransitions;
-        for (const Transition& t : vecStart)
-            AppendMove(pLeft, t, result);
+        const std::vector<Transition>& vecStart = pRight->m_vecTransitions;
+        for (size_t i = 0; i < vecStart.size(); ++i)
+            AppendMove(pLeft, vecStart[i], result);
     }
 
     // 5. pLeft's accepting states no longer end the result; its start state
@@ -304,10 +304,11 @@ NFAState* CompilerImpl::Alternate(NFAState* pLeft, NFAState* pRight)
     FragmentEnds endsRight = TakeEnds(pRight);
     Spend(0, (long long)pRight->m_vecTransitions.size());
 
-    // 1. pRight's first moves start pLeft too.
-    std::vector<Transition> vecStart = pRight->m_vecTransitions;
-    for (const Transition& t : vecStart)
-        AppendMove(pLeft, t, ends);
+    // 1. pRight's first moves start pLeft too. pLeft is another state, so
+    // pRight's moves stay where they are while pLeft's grow.
+    const std::vector<Transition>& vecStart = pRight->m_vecTransitions;
+    for (size_t i = 0; i < vecStart.size(); ++i)
+        AppendMove(pLeft, vecStart[i], ends);
 
     // 2. pLeft accepts the empty input when pRight does.
     if (pRight->m_bAccepting && !pLeft->m_bAccepting)
@@ -316,27 +317,28 @@ NFAState* CompilerImpl::Alternate(NFAState* pLeft, NFAState* pRight)
         ends.vecAccepting.push_back(pLeft);
     }
 
-    // No move leads into pRight's start state, which is left unreachable. The
-    // shorter lists go into the longer ones, so that a long chain of
-    // alternatives costs no more than its length.
-    std::vector<NFAState*> vecAcceptingRight;
-    for (NFAState* pState : endsRight.vecAccepting)
-        if (pState != pRight)
-            vecAcceptingRight.push_back(pState);
-    std::vector<std::pair<NFAState*, size_t>> vecToAcceptingRight;
-    for (const std::pair<NFAState*, size_t>& st : endsRight.vecToAccepting)
-        if (st.first != pRight)
-            vecToAcceptingRight.push_back(st);
-    if (vecAcceptingRight.size() > ends.vecAccepting.size())
-        vecAcceptingRight.swap(ends.vecAccepting);
-    if (vecToAcceptingRight.size() > ends.vecToAccepting.size())
-        vecToAcceptingRight.swap(ends.vecToAccepting);
-    m_budget.Work((long long)(endsRight.vecAccepting.size() + endsRight.vecToAccepting.size() +
-                              vecAcceptingRight.size() + vecToAcceptingRight.size()));
-    ends.vecAccepting.insert(ends.vecAccepting.end(), vecAcceptingRight.begin(),
-                             vecAcceptingRight.end());
-    ends.vecToAccepting.insert(ends.vecToAccepting.end(), vecToAcceptingRight.begin(),
-                               vecToAcceptingRight.end());
+    // No move leads into pRight's start state, which is left unreachable: its
+    // entries leave pRight's lists, which are filtered where they lie. Then
+    // the shorter lists go into the longer ones, so that a long chain of
+    // alternatives costs no more than its length and no list is copied whole.
+    m_budget.Work((long long)(endsRight.vecAccepting.size() + endsRight.vecToAccepting.size()));
+    endsRight.vecAccepting.erase(
+        std::remove(endsRight.vecAccepting.begin(), endsRight.vecAccepting.end(), pRight),
+        endsRight.vecAccepting.end());
+    endsRight.vecToAccepting.erase(
+        std::remove_if(endsRight.vecToAccepting.begin(), endsRight.vecToAccepting.end(),
+                       [pRight](const std::pair<NFAState*, size_t>& st)
+                       { return st.first == pRight; }),
+        endsRight.vecToAccepting.end());
+    if (endsRight.vecAccepting.size() > ends.vecAccepting.size())
+        endsRight.vecAccepting.swap(ends.vecAccepting);
+    if (endsRight.vecToAccepting.size() > ends.vecToAccepting.size())
+        endsRight.vecToAccepting.swap(ends.vecToAccepting);
+    m_budget.Work((long long)(endsRight.vecAccepting.size() + endsRight.vecToAccepting.size()));
+    ends.vecAccepting.insert(ends.vecAccepting.end(), endsRight.vecAccepting.begin(),
+                             endsRight.vecAccepting.end());
+    ends.vecToAccepting.insert(ends.vecToAccepting.end(), endsRight.vecToAccepting.begin(),
+                               endsRight.vecToAccepting.end());
 
     m_mapEnds[pLeft] = std::move(ends);
     return pLeft;
@@ -344,9 +346,9 @@ NFAState* CompilerImpl::Alternate(NFAState* pLeft, NFAState* pRight)
 
 NFAState* CompilerImpl::Star(NFAState* pFragment)
 {
-    // 1. The start state's moves, taken before anything changes.
+    // 1. The start state's moves, which only the other states gain.
     FragmentEnds ends = TakeEnds(pFragment);
-    std::vector<Transition> vecStart = pFragment->m_vecTransitions;
+    const std::vector<Transition>& vecStart = pFragment->m_vecTransitions;
     long long nLoops = 0;
     for (NFAState* pState : ends.vecAccepting)
         nLoops += pState != pFragment;

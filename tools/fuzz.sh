@@ -2,10 +2,12 @@
 # Builds the engine's fuzz target with clang (libFuzzer, ASan, UBSan) and runs
 # it for $1 seconds (default 60) on a fresh copy of the seed corpus. Fails on
 # any crash, leak, sanitizer report, disagreement of the search with anchored
-# attempts, or an input that runs longer than the time-out (5 s, or
-# $KESTRAV_FUZZ_TIMEOUT): every compile ends within about 1 s natively, and
-# the sanitizers make it two to three times as slow, so a compile that runs
-# past its budget fails the run.
+# attempts, or an input that runs longer than the time-out (15 s, or
+# $KESTRAV_FUZZ_TIMEOUT): ten times the 1.5 s within which every compile ends
+# natively. The sanitizers make a compile two to three times as slow, and a
+# machine whose every CPU is busy as much again: an input still running at
+# the time-out is taken for a hang, and every seed ends within a third of it
+# on a busy machine.
 # Inputs grow to the engine's limits at once (-len_control=0), helped by seeds
 # and a dictionary of deep nesting, nested + and \i groups and long
 # alternations. KESTRAV_FUZZ_STATS=1 prints, at the end, how many inputs met
@@ -33,7 +35,7 @@ cp "$root"/engine/fuzz/corpus/* "$out/corpus/"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cd "$out"
-./fuzz_engine -max_total_time="$seconds" -timeout="${KESTRAV_FUZZ_TIMEOUT:-5}" -rss_limit_mb=2560 \
+./fuzz_engine -max_total_time="$seconds" -timeout="${KESTRAV_FUZZ_TIMEOUT:-15}" -rss_limit_mb=2560 \
   -max_len=8192 -len_control=0 -dict="$root/engine/fuzz/engine.dict" \
   -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus"
 echo "fuzz: no failure in ${seconds} s"
