@@ -9,8 +9,8 @@ bisected: the slowest compiles end near a limit. Every pattern goes to
 OUT/NAME.pat (definitions to OUT/NAME.defs), so that each line can be run again
 with the command that is printed. The sweep may run several compiles at once
 (-j); the top candidates, each family's slowest of 0.1 s or more and whatever
-breaks a goal are then measured again alone, three times each, and the least
-of the three is reported.
+breaks a goal are then measured again alone, in rounds (each once a round,
+three rounds unless --rounds says otherwise), and the least is reported.
 
 Every compile gives its time, peak, units of work, and minor page faults
 against its peak in pages. The output ends with a table per family (its
@@ -23,7 +23,7 @@ family's slowest pattern and the one with the most fresh pages a peak page go
 through bench_compile_steps, and each charged step's dearest unit follows.
 
     bench/compile_search.py [--bench PATH] [--steps PATH] [--out DIR] [-j N]
-                            [--top N] [--only SUBSTRING] [--quick]
+                            [--top N] [--rounds N] [--only SUBSTRING] [--quick]
 """
 import argparse
 import concurrent.futures
@@ -505,16 +505,22 @@ def breaks(r, known):
     return marks
 
 
-def alone(bench, r, runs=3):
-    """The pattern again, alone, runs times: the least wall, CPU and peak."""
-    parts = r["cmd"].split()
-    pat = parts[2]
-    defs = parts[4] if len(parts) > 4 else None
-    xs = [run_one(bench, pat, defs) for _ in range(runs)]
-    best = dict(min(xs, key=lambda x: x["wall"]))
-    best["cpu"] = min(x["cpu"] for x in xs)
-    best["rss"] = min(x["rss"] for x in xs)
-    best["alone"] = True
+def alone(bench, rs, rounds):
+    """The patterns again, one at a time, in rounds, each once a round, so
+    that a busy spell of a shared machine meets different patterns in
+    different rounds: for each, the least wall, CPU and peak."""
+    runs = {name: [] for name in rs}
+    for _ in range(rounds):
+        for name, r in rs.items():
+            parts = r["cmd"].split()
+            runs[name].append(run_one(bench, parts[2], parts[4] if len(parts) > 4 else None))
+    best = {}
+    for name, xs in runs.items():
+        b = dict(min(xs, key=lambda x: x["wall"]))
+        b["cpu"] = min(x["cpu"] for x in xs)
+        b["rss"] = min(x["rss"] for x in xs)
+        b["alone"] = True
+        best[name] = b
     return best
 
 
@@ -525,6 +531,7 @@ def main():
     ap.add_argument("--out", default="build/search")
     ap.add_argument("-j", type=int, default=3)
     ap.add_argument("--top", type=int, default=10)
+    ap.add_argument("--rounds", type=int, default=3, help="rounds of the measures alone")
     ap.add_argument("--only", default="")
     ap.add_argument("--quick", action="store_true")
     args = ap.parse_args()
@@ -544,7 +551,7 @@ def main():
                     n, len(res), worst[0], worst[1]["wall"], worst[1]["rss"], ns_per_unit(worst[1]),
                     worst[1]["outcome"][:28]), flush=True)
 
-    # Measured again alone, three times each, the least of three: the top
+    # Measured again alone, in rounds, the least of the rounds: the top
     # candidates, each family's slowest when it took a tenth of a second or
     # more, the slowest of the known slow shapes and whatever breaks a goal in
     # the sweep. Definitions stay with the compiler, so that their memory adds
@@ -562,18 +569,16 @@ def main():
             slowest[fam] = name
     again.update(name for name in slowest.values() if final[name]["wall"] >= 0.1)
     again.update(name for name in final if breaks(final[name], 0.0))
-    for name in sorted(again):
-        final[name] = alone(args.bench, final[name])
+    final.update(alone(args.bench, {name: final[name] for name in sorted(again)}, args.rounds))
     known = max([r["wall"] for name, r in final.items() if r.get("alone") and family_of[name].startswith(KNOWN_SLOW)]
                 or [0.0])
     # Those that break the bound of twice the known slow shapes, alone too.
-    for name, r in list(final.items()):
-        if not r.get("alone") and "K" in breaks(r, known):
-            final[name] = alone(args.bench, r)
+    final.update(alone(args.bench, {name: r for name, r in final.items()
+                                    if not r.get("alone") and "K" in breaks(r, known)}, args.rounds))
 
     for key, title, defs_too in (("wall", "by wall time", True), ("rss", "by peak RSS", True),
                                  ("rss", "by peak RSS, without definitions", False)):
-        print("\n== top %d %s (least of three, alone) ==" % (args.top, title))
+        print("\n== top %d %s (least of %d, alone) ==" % (args.top, title, args.rounds))
         rows = [x for x in final.items() if x[1].get("alone") and (defs_too or "--defs" not in x[1]["cmd"])]
         for name, r in sorted(rows, key=lambda x: -x[1][key])[: args.top]:
             print(fmt(name, r))
