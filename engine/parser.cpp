@@ -196,9 +196,9 @@ NFAState* CompilerImpl::ReferenceName(const char* pNameBegin, const char* pNameE
 void CompilerImpl::DefineName(const char* pNameBegin, const char* pNameEnd, NFAState* pFragment,
                               int nRule)
 {
-    // 1. Stamp the rule number on the accepting states.
-    std::vector<NFAState*> vecAccepting = AcceptingStates(pFragment);
-    for (NFAState* pState : vecAccepting)
+    // 1. Stamp the rule number on the accepting states, in the order the
+    // fragment lists them: each was charged when it was made.
+    for (NFAState* pState : Ends(pFragment).vecAccepting)
         pState->m_nRule = nRule;
 
     // 2. Enter the fragment, replacing an earlier one of the same name.

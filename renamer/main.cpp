@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "faults.h"
 #include "options.h"
 #include "prompts.h"
 #include "rename.h"
@@ -110,7 +111,9 @@ void RunRenaming(RuleList& pairs, const char* pszRoot)
 
     // 2.-4. The walk between two readings of the clock.
     time_t tStart = time(nullptr);
+    FaultWalkStarts();
     WalkFolder("*.*", pszRoot, RenameEntry, &pairs, g_bRecurse);
+    FaultWalkEnds();
     time_t tEnd = time(nullptr);
 
     // 5. The summary.

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,33 @@ bool ToBatchText(const std::string& strAnsi, std::string& strOut)
     return bExact;
 }
 
+// Writes one line of the batch and flushes it. While the stream takes every
+// line, adds the line's length in the file to nWhole: text mode makes each
+// line feed CR LF there.
+void PutLine(std::ostream& os, const std::string& strLine, long long& nWhole)
+{
+    os << strLine << std::endl;
+    if (os.good())
+        nWhole += strLine.size() + 2 + std::count(strLine.begin(), strLine.end(), '\n');
+}
+
+// Cuts the undo file back to nLength bytes, when it is longer: the batch then
+// ends with its last whole line.
+void CutUndoFile(long long nLength)
+{
+    HANDLE hFile = CreateFileA(g_strUndoPath.c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return;
+    LARGE_INTEGER nSize, nCut;
+    nCut.QuadPart = nLength;
+    if (GetFileSizeEx(hFile, &nSize) && nSize.QuadPart > nLength &&
+        SetFilePointerEx(hFile, nCut, nullptr, FILE_BEGIN))
+        SetEndOfFile(hFile);
+    CloseHandle(hFile);
+}
+
 BOOL WINAPI OnConsoleControl(DWORD)
 {
     EnterCriticalSection(&g_csUndo);
@@ -124,13 +152,14 @@ void DropNewestUndoRecord()
     g_listUndo.pop_front();
 }
 
-void WriteUndoBatch(std::ostream& os)
+long long WriteUndoBatch(std::ostream& os)
 {
     UndoLock lock;
     g_bUndoArmed = false;
+    long long nWhole = 0;
 
     // 1. Echo off.
-    os << kEchoOff << std::endl;
+    PutLine(os, kEchoOff, nWhole);
 
     // 2. Two lines per record, newest first.
     std::vector<const UndoRecord*> vecLost;
@@ -141,16 +170,17 @@ void WriteUndoBatch(std::ostream& os)
         bSpelled = ToBatchText(record.m_strOldName, strOldName) && bSpelled;
         bSpelled = ToBatchText(record.m_strNewPath, strNewPath) && bSpelled;
         bSpelled = ToBatchText(record.m_strOldPath, strOldPath) && bSpelled;
-        const char* pszRem = bSpelled ? "" : kRem;
+        std::string strRem = bSpelled ? "" : kRem;
         if (!bSpelled)
             vecLost.push_back(&record);
-        os << pszRem << kEcho << "\"" << strNewName << "\" " << kArrowByte << " \"" << strOldName
-           << "\"" << std::endl;
-        os << pszRem << kMove << "\"" << strNewPath << "\" \"" << strOldPath << "\"" << std::endl;
+        PutLine(os,
+                strRem + kEcho + "\"" + strNewName + "\" " + kArrowByte + " \"" + strOldName + "\"",
+                nWhole);
+        PutLine(os, strRem + kMove + "\"" + strNewPath + "\" \"" + strOldPath + "\"", nWhole);
     }
 
     // 3. The closing pause.
-    os << kPause << std::endl;
+    PutLine(os, kPause, nWhole);
 
     // 4. The records that the batch cannot restore, from a line of their own:
     //    with /Y the last match line is still open.
@@ -161,6 +191,7 @@ void WriteUndoBatch(std::ostream& os)
         WriteErrLine(std::string(kCannotRestore1) + "\"" + pRecord->m_strNewName + "\"" +
                      kCannotRestore2);
     }
+    return nWhole;
 }
 
 bool WriteUndoFile()
@@ -168,15 +199,18 @@ bool WriteUndoFile()
     UndoLock lock;
 
     // 1. The batch, its flush and the close: a full device fails in any of them.
-    WriteUndoBatch(g_ofsUndo);
+    long long nWhole = WriteUndoBatch(g_ofsUndo);
     g_ofsUndo.flush();
     bool bWritten = g_ofsUndo.good();
     g_ofsUndo.close();
     bWritten = bWritten && !g_ofsUndo.fail();
 
-    // 2. A batch that did not reach the file, from a line of its own.
+    // 2. A batch that did not reach the file whole ends with its last whole
+    //    line: a move line cut short could move an entry onto one that was
+    //    never renamed. Then the error line, from a line of its own.
     if (!bWritten)
     {
+        CutUndoFile(nWhole);
         EndOpenLine();
         WriteErrLine(std::string(kWriteFailed) + "\"" + g_strUndoPath + "\"");
     }

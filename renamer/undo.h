@@ -29,11 +29,13 @@ void AddUndoRecord(const char* pszNewPath, const char* pszNewName, const char* p
 void DropNewestUndoRecord();
 
 // Writes the whole batch, once, then warns of each record it cannot restore.
-void WriteUndoBatch(std::ostream& os);
+// Returns the length, in a text-mode file, of the lines before the first that
+// the stream did not take.
+long long WriteUndoBatch(std::ostream& os);
 
 // Writes the batch to g_ofsUndo and closes it. When a write, the flush or the
-// close fails, an error line on standard error names the undo file, and the
-// result is false.
+// close fails, the file is cut back to its last whole line (or to nothing), an
+// error line on standard error names the undo file, and the result is false.
 bool WriteUndoFile();
 
 // Holds the lock that keeps the interrupt handler from seeing a half-made

@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "faults.h"
 #include "options.h"
 #include "prompts.h"
 
@@ -49,6 +50,18 @@ bool IsOutOfMemory(DWORD nError)
     if (std::new_handler pfnHandler = std::get_new_handler())
         pfnHandler();
     throw std::bad_alloc();
+}
+
+// The listing's two calls; in the test build either can be made to fail at a
+// chosen point (faults.h).
+HANDLE FindFirst(const char* pszPath, WIN32_FIND_DATAA* pData)
+{
+    return FaultInListing() ? INVALID_HANDLE_VALUE : FindFirstFileA(pszPath, pData);
+}
+
+bool FindNext(HANDLE hFind, WIN32_FIND_DATAA* pData)
+{
+    return !FaultInListing() && FindNextFileA(hFind, pData);
 }
 
 // Closes a listing's handle, also when memory running out ends the walk with
@@ -111,7 +124,7 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
     // 3. Start the listing; a folder that cannot be listed is passed silently,
     //    unless memory ran out.
     WIN32_FIND_DATAA ffd;
-    FindHandle find(FindFirstFileA(full_path.c_str(), &ffd));
+    FindHandle find(FindFirst(full_path.c_str(), &ffd));
     if (find.Get() == INVALID_HANDLE_VALUE)
     {
         if (IsOutOfMemory(GetLastError()))
@@ -147,7 +160,7 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
         {
             pfnCallback(pUser, false, pszFolder, pszName);
         }
-    } while (FindNextFileA(find.Get(), &ffd));
+    } while (FindNext(find.Get(), &ffd));
 
     // 5. Done, unless memory ran out before the listing's end; the handle
     //    closes with find.

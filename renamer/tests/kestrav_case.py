@@ -17,6 +17,9 @@ import winetest  # noqa: E402
 from winetest import make_tree, read_tree, run, set_system_attribute, win_path  # noqa: E402,F401
 
 EXE = os.environ.get("KESTRAV_EXE") or str(HERE.parents[1] / "dist" / "kestrav.exe")
+# The test build whose fault points (renamer/faults.h) its environment sets.
+FAULTS_EXE = os.environ.get("KESTRAV_FAULTS_EXE") or str(HERE.parents[1] / "build" / "win32" / "renamer"
+                                                         / "kestrav-faults.exe")
 
 
 def B(text):
@@ -82,6 +85,10 @@ class KestravCase(winetest.WineTestCase):
 
     def kestrav(self, *args, cwd=None, **kw):
         return run(EXE, args, cwd=str(cwd or self.tmp), **kw)
+
+    def kestrav_faults(self, faults, *args, cwd=None, **kw):
+        """The test build, failing where faults (a dict of its variables) say."""
+        return run(FAULTS_EXE, args, cwd=str(cwd or self.tmp), env=faults, **kw)
 
     def script(self, data, name="rules.txt"):
         (self.tmp / name).write_bytes(data)

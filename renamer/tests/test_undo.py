@@ -3,6 +3,7 @@ through Wine's cmd, an interrupted run, a batch that cannot be written, and an
 undo file that is the script."""
 
 import os
+import re
 import unittest
 
 from kestrav_case import (B, KestravCase, PAUSE, batch, echo, failed, make_tree, match, read_tree, run,
@@ -177,6 +178,84 @@ class FullDeviceTest(KestravCase):
         self.assertEqual(sorted(read_tree(self.tmp / "t")), ["a2", "b1"])
 
 
+class CutBatchTest(KestravCase):
+    """An undo file that cannot take the whole batch (a file-size limit on the
+    process) is cut back to its last whole line: what is left moves back the
+    newest renames and nothing else. The file "data" is never renamed; a move
+    line cut after ".\\data" would move a renamed file onto it."""
+
+    FILES = 300
+    HEAD, RECORD = 11, 62  # "@echo off", then an echo line of 30 bytes and a move line of 32 per record
+    FAILED = 'ERROR: Failed to write undo script file "..\\u.bat"\n'
+
+    def setUp(self):
+        super().setUp()
+        self.layout = {"data_%03d" % i: b"%d" % i for i in range(self.FILES)}
+        self.layout["data"] = b"the bytes of data"
+        self.script(b"".join(b"data_%03d\tnew_%04d\n" % (i, i) for i in range(self.FILES)))
+
+    def renames(self, r):
+        """The numbers of the files in the order of their match lines."""
+        return [int(n) for n in re.findall(rb'"data_(\d{3})" ==> ', r.err)]
+
+    def assertCut(self, tree, limit, renamed):
+        """The undo file is the batch of the renames (file numbers in their
+        order) cut back to the last line end within the limit, and running it
+        restores the newest renames alone."""
+        whole = batch(*[("new_%04d" % i, "data_%03d" % i, ".\\new_%04d" % i, ".\\data_%03d" % i)
+                        for i in reversed(renamed)])
+        cut = whole[:limit].rfind(b"\n") + 1
+        self.assertEqual((tree.parent / "u.bat").read_bytes(), whole[:cut], "limit %d" % limit)
+        undo = run("cmd", ["/c", "..\\u.bat"], cwd=str(tree))
+        self.assertEqual(undo.code, 0, undo)
+        kept = len(renamed) - whole[:cut].count(b"\nmove ")
+        expected = dict(self.layout)
+        for i in renamed[:kept]:
+            expected["new_%04d" % i] = expected.pop("data_%03d" % i)
+        self.assertEqual(read_tree(tree), expected, "limit %d" % limit)
+
+    def test_end_of_run(self):
+        # Inside "@echo off" (nothing left), inside an echo line, between its
+        # CR and LF, inside a new path, right after ".\\data" (4 KiB is one
+        # such point), and at a line end.
+        h, n = self.HEAD, self.RECORD
+        for limit in [5, h + 3 * n + 15, h + 7 * n + 29, h + 10 * n + 30 + 10, h + 40 * n + 30 + 25, 4096,
+                      h + 20 * n]:
+            with self.subTest(limit=limit):
+                tree = self.tree(self.layout, under="l%d/t" % limit)
+                r = self.kestrav("../../rules.txt", "/F", "/Y", "/Q", "/U:..\\u.bat", cwd=tree, file_limit=limit)
+                order = self.renames(r)
+                self.assertEqual(sorted(order), list(range(self.FILES)), r.err[-300:])
+                self.assertRun(r, err="".join(match("data_%03d" % i, "new_%04d" % i) for i in order)
+                               + "\n" + self.FAILED, code=1)
+                self.assertCut(tree, limit, order)
+
+    def test_interrupt(self):
+        # Ctrl+C at the 101st question, the limit right after ".\\data" in
+        # the 31st record.
+        limit = self.HEAD + 30 * self.RECORD + 30 + 25
+        tree = self.tree(self.layout)
+        r = self.kestrav("../rules.txt", "/F", "/Q", "/U:..\\u.bat", cwd=tree, file_limit=limit,
+                         keys=b"y" * 100, sigint_when=(b"(y/n): ", 101))
+        order = self.renames(r)
+        self.assertEqual(len(order), 101, r.err[-300:])
+        self.assertRun(r, err="".join(match("data_%03d" % i, "new_%04d" % i) + " (y/n): \n" for i in order)
+                       + self.FAILED, code=1)
+        self.assertCut(tree, limit, order[:100])
+
+    def test_walk_out_of_memory(self):
+        # The test build's listing fails at its 200th call as when memory runs
+        # out; the limit is 4 KiB.
+        tree = self.tree(self.layout)
+        r = self.kestrav_faults({"KESTRAV_FAULT_LISTING": "200"}, "../rules.txt", "/F", "/Y", "/Q", "/U:..\\u.bat",
+                                cwd=tree, file_limit=4096)
+        order = self.renames(r)
+        self.assertGreater(len(order), 100, r.err[-300:])
+        self.assertRun(r, err="".join(match("data_%03d" % i, "new_%04d" % i) for i in order) + "\n" + self.FAILED
+                       + "ERROR: Not enough memory to continue renaming.\n", code=1)
+        self.assertCut(tree, 4096, order)
+
+
 class WalkMemoryTest(KestravCase):
     """Memory running out in the walk stops it there: the batch holds every
     rename done, then one error line, the pause and exit code 1. Filler rules
@@ -185,7 +264,10 @@ class WalkMemoryTest(KestravCase):
     so the walk runs out within a window of data limits about that wide. It is
     found by halving the range between a limit under which the rules use up
     memory (or Wine does not start) and one under which the run fits; then the
-    limits around it stop the walk at other allocations."""
+    limits around it stop the walk at other allocations. Near such limits
+    Wine's own calls may fail for want of memory with other errors: a rename
+    that fails has its error line, a folder that cannot be listed is passed,
+    and the run may then end with exit code 0."""
 
     FOLDERS = 500
     FILLERS = 4000
@@ -194,6 +276,14 @@ class WalkMemoryTest(KestravCase):
     PAD = "x" * 200
     NO_MEMORY = "ERROR: Not enough memory to continue renaming.\n"
     RULES_NO_MEMORY = "ERROR: Not enough memory for the regular expressions.\n"
+    # Standard error of a run that got to its walk: match lines, each with the
+    # error line of a failed rename or none; then, when the walk ran out, the
+    # open line's end and the error line; then the pause.
+    NAMES = b'"a\\d' + PAD.encode() + b'" ==> "b\\d' + PAD.encode() + b'"'
+    ENTRIES = (b'(?:\r\n' + NAMES + b'(?:ERROR: Failed to rename ' + NAMES.replace(b" ==> ", b" to ")
+               + b'\r\n)?)*')
+    COMPLETED = re.compile(ENTRIES + re.escape(B(PAUSE)))
+    STOPPED = re.compile(ENTRIES + b'(?:(?<=")\r\n|(?<!"))' + re.escape(B(NO_MEMORY + PAUSE)))
 
     def test_walk_that_runs_out_of_memory(self):
         self.script("".join("a%d\tb%d%s\n" % (i, i, self.PAD) for i in range(10)).encode()
@@ -213,28 +303,42 @@ class WalkMemoryTest(KestravCase):
             self.probe(stopped + step)
 
     def probe(self, limit):
-        """One run under the limit, checked; returns its outcome and the number renamed."""
+        """One run under the limit, checked; returns its outcome ("fits",
+        "rules", "stopped", or "failed" when Wine's calls failed and the run
+        went on) and the number renamed."""
         layout = {"d%03d" % d: {"a%d%s" % (i, self.PAD): b"" for i in range(10)} for d in range(self.FOLDERS)}
         tree = self.tree(layout, under="l%d/t" % limit)
         r = self.kestrav("../../rules.txt", "/F", "/R", "/Y", "/Q", "/P", "/U:../u.bat", cwd=tree,
                          data_limit=limit, keys=[(b"Press", b"k")], timeout=120)
         renamed = sum(name.startswith("b") for folder in read_tree(tree).values() for name in folder)
-        what = "under a data limit of %d bytes: %r" % (limit, r.err[-300:])
-        if r.code == 0:
-            self.assertEqual(renamed, 10 * self.FOLDERS, what)
-            return "fits", renamed
-        if r.err == B(self.RULES_NO_MEMORY + PAUSE) or b"Usage: kestrav" not in self.kestrav(
-                data_limit=limit, timeout=60).out:
+        what = "under a data limit of %d bytes: code %d, %r" % (limit, r.code, r.err[-300:])
+        if r.code != 0 and (r.err == B(self.RULES_NO_MEMORY + PAUSE) or b"Usage: kestrav" not in self.kestrav(
+                data_limit=limit, timeout=60).out):
             # The rules use up memory, or Wine does not start.
             self.assertEqual(renamed, 0, what)
             return "rules", renamed
-        # The walk ran out, its last match line closed; the batch brings back every name.
-        self.assertTrue(r.err.endswith(B('"\n' + self.NO_MEMORY + PAUSE)), what)
-        self.assertEqual(r.code, 1, what)
-        undo = run("cmd", ["/c", "..\\u.bat"], cwd=str(tree), timeout=120)
-        self.assertEqual(undo.code, 0, undo)
-        self.assertEqual(read_tree(tree), layout, what)
-        return "stopped", renamed
+        # Each match line without an error line is a rename; when the walk
+        # ran out, the last one may have had no time for its move.
+        done = r.err.count(b" ==> ") - r.err.count(b"ERROR: Failed to rename ")
+        if r.code == 0:
+            self.assertIsNotNone(self.COMPLETED.fullmatch(r.err), what)
+            self.assertEqual(renamed, done, what)
+            if renamed == 10 * self.FOLDERS:
+                return "fits", renamed
+            outcome = "failed"
+        else:
+            self.assertEqual(r.code, 1, what)
+            self.assertIsNotNone(self.STOPPED.fullmatch(r.err), what)
+            self.assertIn(renamed, (done - 1, done), what)
+            outcome = "stopped"
+        # The batch brings back every name.
+        if renamed:
+            undo = run("cmd", ["/c", "..\\u.bat"], cwd=str(tree), timeout=120)
+            self.assertEqual(undo.code, 0, undo)
+            self.assertEqual(read_tree(tree), layout, what)
+        else:
+            self.assertEqual((tree.parent / "u.bat").read_bytes(), batch(), what)
+        return outcome, renamed
 
 
 class SameFileTest(KestravCase):

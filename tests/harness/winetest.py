@@ -66,10 +66,14 @@ def _controlling_tty():
     fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
 
-def _limit_data(limit, then):
-    # In the child: the data limit, then the rest of its setup, if any.
+def _limit(data_limit, file_limit, then):
+    # In the child: the limits, then the rest of its setup, if any.
     def setup():
-        resource.setrlimit(resource.RLIMIT_DATA, (limit, limit))
+        if data_limit is not None:
+            resource.setrlimit(resource.RLIMIT_DATA, (data_limit, data_limit))
+        if file_limit is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, file_limit))
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         if then:
             then()
     return setup
@@ -86,7 +90,8 @@ def _drain(fd):
             return
 
 
-def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, timeout=30, data_limit=None):
+def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, timeout=30, data_limit=None,
+        file_limit=None, env=None):
     """Runs program (a Windows program path, or a Wine command such as "cmd")
     under Wine with the arguments in cwd; returns Result(out, err, code).
 
@@ -100,8 +105,15 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
     data_limit: bytes of data memory (RLIMIT_DATA: writable private mappings,
         the committed heap among them) that the program's Wine process may
         hold; a wineserver that it starts holds the same limit.
+    file_limit: bytes that a file written by the program may reach
+        (RLIMIT_FSIZE), with SIGXFSZ ignored: a write past it fails as on a
+        full disk, having written what fits. A wineserver that it starts
+        holds the same limit.
+    env: more environment variables for the program.
     """
+    extra_env = env
     env = wine_env()
+    env.update(extra_env or {})
     _ensure_prefix(env)
     if isinstance(sigint_when, (bytes, bytearray)):
         sigint_when = (bytes(sigint_when), 1)
@@ -115,10 +127,21 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
             stdin, preexec = slave, _controlling_tty
         else:
             stdin, preexec = subprocess.DEVNULL, None
-        if data_limit is not None:
-            preexec = _limit_data(data_limit, preexec)
-        proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=stdin, stdout=fout, stderr=ferr,
+        if data_limit is not None or file_limit is not None:
+            preexec = _limit(data_limit, file_limit, preexec)
+        # The file-size limit would hold for the output files too: the streams
+        # then go through pipes, copied into the files as they come.
+        outputs, pipes = (fout, ferr), []
+        if file_limit is not None:
+            for f in (fout, ferr):
+                rfd, wfd = os.pipe()
+                os.set_blocking(rfd, False)
+                pipes.append((rfd, wfd, f))
+            outputs = [wfd for _, wfd, _ in pipes]
+        proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=stdin, stdout=outputs[0], stderr=outputs[1],
                                 preexec_fn=preexec)
+        for _, wfd, _ in pipes:
+            os.close(wfd)
         if use_pty:
             os.close(slave)
             os.set_blocking(master, False)
@@ -136,6 +159,7 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
                     raise TimeoutError("%s did not end within %s s" % (program, timeout))
                 if master is not None:
                     _drain(master)
+                _copy(pipes)
                 if steps or sigint_when:
                     text = _read(ferr) + _read(fout)
                     while steps:
@@ -152,13 +176,30 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
                         sigint_when = None
                 time.sleep(0.01)
             code = proc.wait()
+            _copy(pipes)
         finally:
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
             if master is not None:
                 os.close(master)
+            for rfd, _, _ in pipes:
+                os.close(rfd)
         return Result(_read(fout), _read(ferr), code)
+
+
+def _copy(pipes):
+    # Whatever the pipes hold, into their files. A wineserver started by the
+    # program may keep a pipe open: what is there is read, and no end awaited.
+    for rfd, _, f in pipes:
+        while True:
+            try:
+                data = os.read(rfd, 65536)
+            except BlockingIOError:
+                break
+            if not data:
+                break
+            os.write(f.fileno(), data)
 
 
 def _read(f):
