@@ -629,30 +629,35 @@ def main():
 
     # Each charged step's time and fresh memory a unit, across the search:
     # each family's slowest and the one with the most fresh pages a peak page
-    # through bench_compile_steps; for each step, the dearest unit among the
-    # patterns where it took 20 ms or more.
+    # through bench_compile_steps (its output goes to OUT/NAME.steps). For
+    # each step, among the patterns where it took 50 ms or more over 100,000
+    # units or more (a single vector that doubles is paid for by the units
+    # that filled it), the median and the dearest unit.
     if args.steps:
         picks = set(slowest.values())
         for fam, rows in by_family.items():
             picks.add(max(rows, key=lambda x: faults_per_page(x[1]))[0])
-        dearest = {}
+        seen = {}
         for name in sorted(picks):
             parts = final[name]["cmd"].split()
             x = run_one(args.steps, parts[2], parts[4] if len(parts) > 4 else None)
+            with open(os.path.join(args.out, name + ".steps"), "w") as fp:
+                fp.write("".join("%s %d %.1f %d %s\n" % (k, u, ms, f, w) for k, w, u, ms, f in x["steps"]))
             for kind, where, units, ms, faults in x["steps"]:
-                if units == 0 or ms < 20:
-                    continue
-                npu = ms * 1e6 / units
-                key = (kind, where)
-                if key not in dearest or npu > dearest[key][0]:
-                    dearest[key] = (npu, faults * 4096 / units, ms, units, name)
+                if units >= 100000 and ms >= 50:
+                    seen.setdefault((kind, where), []).append((ms * 1e6 / units, faults * 4096 / units, ms, units, name))
         for kind, title in (("op:", "by function"), ("at:", "by place")):
-            print("\n== steps %s: the dearest unit of each where it took 20 ms or more "
+            print("\n== steps %s, where one took 50 ms and 100,000 units or more "
                   "(bench_compile_steps, %d patterns) ==" % (title, len(picks)))
-            print("%8s %8s %9s %12s  %-44s %s" % ("ns/unit", "B/unit", "ms", "units", "where", "pattern"))
-            for (k, where), (npu, bpu, ms, units, name) in sorted(dearest.items(), key=lambda x: -x[1][0]):
-                if k == kind:
-                    print("%8.1f %8.1f %9.1f %12d  %-44s %s" % (npu, bpu, ms, units, where, name))
+            print("%8s %8s %8s %8s %9s %12s  %-44s %s" % ("patterns", "median", "dearest", "B/unit", "ms", "units",
+                                                        "where", "dearest in"))
+            for (k, where), xs in sorted(seen.items(), key=lambda x: -max(x[1])[0]):
+                if k != kind:
+                    continue
+                xs.sort()
+                npu, bpu, ms, units, name = xs[-1]
+                print("%8d %8.1f %8.1f %8.1f %9.1f %12d  %-44s %s" % (
+                    len(xs), xs[len(xs) // 2][0], npu, bpu, ms, units, where, name))
 
 
 if __name__ == "__main__":
