@@ -14,12 +14,20 @@
 // A line gives the shape, its size in bytes, the outcome (the table states on
 // success, else the message), the wall time of the compile (the matcher's
 // work: the tables and their prefilter), the CPU time of the process, which
-// the load of a shared machine disturbs less, and its peak resident set (VmHWM
-// of /proc/self/status, else ru_maxrss). With KESTRAV_COMPILE_SPENT set, a
-// second line shows what the compile spent of each limit. The CPU time and
-// the peak of --file include the definitions'.
+// the load of a shared machine disturbs less, its peak resident set (VmHWM of
+// /proc/self/status, else ru_maxrss), the units of work the compile spent, the
+// wall time per unit, the minor page faults of the process (ru_minflt) and
+// those per page of its peak: the pages it touched afresh, freed and touched
+// again. With KESTRAV_COMPILE_SPENT set, a second line shows what the compile
+// spent of each limit. The CPU time, the peak and the faults of --file include
+// the definitions'.
 // A shape still compiling after KESTRAV_COMPILE_TIMEOUT seconds (default 60)
 // is stopped and shown as such.
+//
+// bench_compile_steps is the same program built with KESTRAV_COMPILE_STEPS:
+// after each line it shows, for each place in the engine that charges work,
+// the time, minor faults and units of the stretches that follow its charges
+// (steps.cpp). Its own times are longer than bench_compile's.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +48,15 @@
 #include "lexer.h"
 #include "parser.h"
 #include "prefilter.h"
+
+#ifdef KESTRAV_COMPILE_STEPS
+#include "steps.h"
+#else
+inline void StepsBegin() {}
+inline void StepsMark(const char*) {}
+inline void StepsEnd() {}
+inline void StepsPrint() {}
+#endif
 
 namespace
 {
@@ -220,6 +237,22 @@ std::string PlusStarTower(int nPairs)
     return str;
 }
 
+// «(b1|b2|...)*»: nAlternatives single bytes 1 to 255, over and over.
+std::string StarOfBytes(size_t nAlternatives)
+{
+    std::string str = "(";
+    for (size_t i = 0; i < nAlternatives; ++i)
+        str += (i ? "|" : "") + Literal(int(1 + i % 255));
+    return str + ")*";
+}
+
+// «x|(x|(...inner...))»: inner at the bottom of nLevels right-nested
+// alternations whose left operand is strLeft.
+std::string RightNested(const std::string& strLeft, size_t nLevels, const std::string& strInner)
+{
+    return Repeat(strLeft + "|(", nLevels) + strInner + std::string(nLevels, ')');
+}
+
 struct Shape
 {
     const char* pszName;
@@ -271,6 +304,10 @@ const std::vector<Shape>& Shapes()
         {"classes_1mib", [=] { return Repeat("[a-z]", MiB / 5); }},
         {"groups_1mib", [=] { return Repeat("(a|b)", MiB / 5); }},
         {"plus_1mib", [=] { return Repeat("(a+)", MiB / 4); }},
+        {"nest55_star1100", [] { return RightNested("x", 55, "y" + StarOfBytes(1100)); }},
+        {"star_a_5000", [] { return "(" + Repeat("a|", 4999) + "a)*"; }},
+        {"nest500_a_20000",
+         [] { return RightNested("q", 500, "(" + Repeat("a|", 19999) + "a)y"); }},
     };
     return s_vecShapes;
 }
@@ -346,17 +383,29 @@ int RunPattern(const std::string& strName, const std::string& strPattern,
     std::string strOutcome;
     std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
     DFAState* pStart = nullptr;
+    StepsBegin();
     try
     {
         pStart = compiler.Compile(strPattern);
+        StepsMark("prefilter (not charged)");
         Prefilter::Analyse(pStart);
     }
     catch (const TARQ_Exception& e)
     {
         strOutcome = e.m_strMessage + " at " + std::to_string(e.m_nPosition);
     }
+    StepsEnd();
     double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     alarm(0);
+    // The process's figures before the table states are counted, which touches
+    // memory of its own.
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    double dCpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    long nPeakKiB = PeakResidentKiB(usage);
+    long nPeakPages = nPeakKiB / (sysconf(_SC_PAGESIZE) / 1024);
+    long long nUnits = compiler.Impl()->m_budget.m_nWork;
     if (pStart != nullptr)
     {
         std::set<DFAState*> setStates;
@@ -366,11 +415,10 @@ int RunPattern(const std::string& strName, const std::string& strPattern,
             nTable += !p->m_bStop;
         strOutcome = std::to_string(nTable) + " table states";
     }
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    double dCpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                  double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("  %8.3f s  %8.3f s  %7.1f MiB  %s\n", dSeconds, dCpu, PeakResidentKiB(usage) / 1024.0,
+    std::printf("  %8.3f s  %8.3f s  %7.1f MiB  %10lld units %6.1f ns/unit  %8ld faults %8ld pages "
+                "%5.2f /page  %s\n",
+                dSeconds, dCpu, nPeakKiB / 1024.0, nUnits, nUnits ? dSeconds * 1e9 / double(nUnits) : 0.0,
+                usage.ru_minflt, nPeakPages, nPeakPages ? double(usage.ru_minflt) / double(nPeakPages) : 0.0,
                 strOutcome.c_str());
     if (std::getenv("KESTRAV_COMPILE_SPENT") != nullptr)
     {
@@ -380,6 +428,7 @@ int RunPattern(const std::string& strName, const std::string& strPattern,
                     budget.m_nWork, budget.m_nNfaStates, budget.m_nNfaMoves, budget.m_nSetEntries,
                     budget.m_nTableStates);
     }
+    StepsPrint();
     return 0;
 }
 
@@ -458,7 +507,8 @@ int main(int argc, char** argv)
     if (vecNames.empty())
         for (const Shape& shape : Shapes())
             vecNames.push_back(shape.pszName);
-    std::printf("%-20s %15s  %10s  %10s  %11s  %s\n", "shape", "size", "wall", "CPU", "peak RSS",
+    std::printf("%-20s %15s  %10s  %10s  %11s  %16s %14s  %14s %14s %11s  %s\n", "shape", "size",
+                "wall", "CPU", "peak RSS", "work", "per unit", "minor faults", "peak", "per page",
                 "outcome");
     std::fflush(stdout);
     for (const std::string& strName : vecNames)

@@ -8,11 +8,22 @@ step between the last compile that succeeded and the first refused one is
 bisected: the slowest compiles end near a limit. Every pattern goes to
 OUT/NAME.pat (definitions to OUT/NAME.defs), so that each line can be run again
 with the command that is printed. The sweep may run several compiles at once
-(-j); the top candidates are then measured again alone, three times each, and
-the least of the three is reported.
+(-j); the top candidates, each family's slowest of 0.1 s or more and whatever
+breaks a goal are then measured again alone, in rounds (each once a round,
+three rounds unless --rounds says otherwise), and the least is reported.
 
-    bench/compile_search.py [--bench PATH] [--out DIR] [-j N] [--top N]
-                            [--only SUBSTRING] [--quick]
+Every compile gives its time, peak, units of work, and minor page faults
+against its peak in pages. The output ends with a table per family (its
+slowest pattern, the time a unit, the most fresh pages per peak page, the
+largest peak) marking the goals that some pattern of at most 1 MiB breaks: more
+than 1.5 s, more than twice the slowest of the known slow shapes
+(dotstars_k_dots, the towers, the dot alternations) in the same run, a peak over
+512 MiB, more than three times its peak in fresh pages. With --steps, each
+family's slowest pattern and the one with the most fresh pages a peak page go
+through bench_compile_steps, and each charged step's dearest unit follows.
+
+    bench/compile_search.py [--bench PATH] [--steps PATH] [--out DIR] [-j N]
+                            [--top N] [--rounds N] [--only SUBSTRING] [--quick]
 """
 import argparse
 import concurrent.futures
@@ -281,35 +292,114 @@ def families(quick):
                                 [20, 50, 80, 120, 160, 200])
     f["fold_words"] = (lambda n: ".*(" + alt(words(n, letters="ABCDEFGHIJKLMNOPQRSTUVWXYZ")) + ")\\i",
                        [200, 500, 1000, 1200, 1500])
+    # 8. Nested alternations, stars and concatenations over large operands.
+    # The issue's shape: «x|(» k times, «y», the star of N single bytes, «)» k times.
+    issue = lambda k, n: nest(k, "y" + big("bytes", n) + "*")
+    for k in (1, 10, 55, 200, 999):
+        if quick and k not in (1, 55):
+            continue
+        f["issue_k%d" % k] = (lambda n, k=k: issue(k, n), [100, 300, 600, 1000, 1100, 1300, 1500, 2000, 5000])
+    f["issue_n1100"] = (lambda k: issue(k, 1100), [1, 10, 30, 55, 100, 200, 400, 700, 999])
+    grow = [100, 1000, 10000, 30000, 100000, 300000]
+    levels = [1, 10, 30, 100, 300, 999]
+    for b, (n_flat, n_star) in BIGS.items():
+        if quick and b not in ("bytes", "dots"):
+            continue
+        sizes = [n for n in grow if big_bytes(b, n) <= 2 * MIB]
+        for k in (10, 100, 999):
+            f["right_%s_k%d" % (b, k)] = (lambda n, b=b, k=k: nest(k, big(b, n)), sizes)
+            f["left_%s_k%d" % (b, k)] = (lambda n, b=b, k=k: "(" * k + big(b, n) + ")|x" * k, sizes)
+        f["right_%s" % b] = (lambda k, b=b: nest(k, big(b, n_flat)), levels)
+        f["left_%s" % b] = (lambda k, b=b: "(" * k + big(b, n_flat) + ")|x" * k, levels)
+        f["right_cat_%s" % b] = (lambda n, b=b: "x(" * 999 + big(b, n) + ")" * 999, sizes)
+        f["left_cat_%s" % b] = (lambda n, b=b: "(" * 999 + big(b, n) + ")x" * 999, sizes)
+        f["right_star_%s" % b] = (lambda k, b=b: "(x|" * k + big(b, n_star) + "*" + ")*" * k, levels)
+        f["right_bigs_%s" % b] = (lambda k, b=b: nest(k, big(b, n_star), big(b, n_star)), [1, 2, 5, 10, 30, 100, 300])
+        f["star_%s" % b] = (lambda n, b=b: big(b, n) + "*", [100, 300, 1000, 1400, 2000, 5000, 20000])
+        f["stars_%s" % b] = (lambda k, b=b: "(" * k + big(b, n_star) + ")*" * k, [1, 2, 4, 8, 16, 32, 100, 300, 999])
+        f["plus_%s" % b] = (lambda k, b=b: "(" * k + big(b, n_star) + ")+" * k, [1, 2, 4, 8, 16, 32, 100])
+        f["optional_%s" % b] = (lambda k, b=b: "(" * k + big(b, n_flat) + ")?" * k, levels)
+        f["cat_%s" % b] = (lambda k, b=b: big(b, n_star) * k, [1, 10, 30, 100, 300, 1000])
+        f["star_cat_%s" % b] = (lambda k, b=b: (big(b, n_star) + "*") * k, [1, 2, 5, 10, 30, 100, 300])
     return f
+
+
+# The large operands of part 8: name -> (alternatives when flat, alternatives
+# under a star).
+BIGS = {"bytes": (1100, 1000), "a": (20000, 1000), "dots": (20000, 1000), "words": (1000, 300),
+        "classes": (1000, 1000)}
+
+
+def big(b, n):
+    """An alternation of n items: single bytes 1 to 255 over and over, letters
+    a, dots, words or distinct classes."""
+    if b == "bytes":
+        return alt(lit(1 + i % 255) for i in range(n))
+    if b == "a":
+        return alt(["a"] * n)
+    if b == "dots":
+        return alt(["."] * n)
+    if b == "words":
+        return alt(words(n))
+    return alt(distinct_classes(n))
+
+
+def big_bytes(b, n):
+    """About the size of big(b, n)."""
+    return n * {"bytes": 3, "a": 2, "dots": 2, "words": 9, "classes": 10}[b]
+
+
+def nest(k, inner, left="x"):
+    """«x|(x|(...inner...))»: inner under k right-nested alternations."""
+    return (left + "|(") * k + inner + ")" * k
 
 
 # --- running -----------------------------------------------------------------
 
-LINE = re.compile(r"^(\S+)\s+(\d+) bytes\s+([\d.]+) s\s+([\d.]+) s\s+([\d.]+) MiB\s+(.*)$")
+LINE = re.compile(r"^(\S+)\s+(\d+) bytes\s+([\d.]+) s\s+([\d.]+) s\s+([\d.]+) MiB\s+(\d+) units\s+\S+ ns/unit"
+                  r"\s+(\d+) faults\s+(\d+) pages\s+\S+ /page\s+(.*)$")
+STOPPED = re.compile(r"^(\S+)\s+(\d+) bytes\s+stopped")
+TIMEOUT = 20  # seconds: a compile still running then is stopped and shown as such
 
 
-def run_one(bench, pat_path, defs_path, timeout=120):
+def run_one(bench, pat_path, defs_path):
     cmd = [bench, "--file", pat_path] + (["--defs", defs_path] if defs_path else [])
-    env = dict(os.environ, KESTRAV_COMPILE_SPENT="1")
+    env = dict(os.environ, KESTRAV_COMPILE_SPENT="1", KESTRAV_COMPILE_TIMEOUT=str(TIMEOUT))
     try:
-        out = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=timeout,
+        out = subprocess.run(cmd, capture_output=True, text=True, env=env, timeout=3 * TIMEOUT,
                              errors="replace").stdout
     except subprocess.TimeoutExpired:
-        return None
-    res = {"cmd": " ".join(cmd), "defs_line": "", "spent": ""}
+        out = ""
+    res = {"cmd": " ".join(cmd), "defs_line": "", "spent": "", "steps": []}
     for line in out.splitlines():
         m = LINE.match(line)
         if m:
             res.update(size=int(m.group(2)), wall=float(m.group(3)), cpu=float(m.group(4)),
-                       rss=float(m.group(5)), outcome=m.group(6))
+                       rss=float(m.group(5)), units=int(m.group(6)), faults=int(m.group(7)),
+                       pages=int(m.group(8)), outcome=m.group(9))
+        elif STOPPED.match(line):
+            res.update(size=int(STOPPED.match(line).group(2)), wall=float(TIMEOUT), cpu=float(TIMEOUT),
+                       rss=0.0, units=0, faults=0, pages=0, outcome="stopped at %d s" % TIMEOUT)
         elif line.strip().startswith("spent:"):
             res["spent"] = line.strip()
         elif line.startswith("defs:"):
             res["defs_line"] = line.strip()
+        elif line.startswith("  op:") or line.startswith("  at:"):
+            # calls units ms ns/unit faults B/unit where
+            f = line.split(None, 7)
+            res["steps"].append((f[0], f[7], int(f[2]), float(f[3]), int(f[5])))
     if "wall" not in res:
-        res.update(size=0, wall=0.0, cpu=0.0, rss=0.0, outcome="NO RESULT: " + out[-200:])
+        res.update(size=0, wall=float(TIMEOUT), cpu=0.0, rss=0.0, units=0, faults=0, pages=0,
+                   outcome="NO RESULT: " + out[-200:])
     return res
+
+
+def ns_per_unit(r):
+    return r["wall"] * 1e9 / r["units"] if r["units"] else 0.0
+
+
+def faults_per_page(r):
+    return r["faults"] / r["pages"] if r["pages"] else 0.0
 
 
 def write_case(out_dir, name, made):
@@ -382,66 +472,192 @@ def sweep(bench, out_dir, fam_name, make, params, pool):
 
 
 def fmt(name, r):
-    return "%-34s %9d B  %-30s wall %6.3f s  cpu %6.3f s  rss %7.1f MiB\n      %s%s\n      %s" % (
-        name, r["size"], r["outcome"][:30], r["wall"], r["cpu"], r["rss"], r["spent"],
-        ("\n      " + r["defs_line"]) if r["defs_line"] else "", r["cmd"])
+    return ("%-34s %9d B  %-30s wall %6.3f s  cpu %6.3f s  rss %7.1f MiB  %5.1f ns/unit  %5.2f faults/page"
+            "\n      %s%s\n      %s") % (
+        name, r["size"], r["outcome"][:30], r["wall"], r["cpu"], r["rss"], ns_per_unit(r), faults_per_page(r),
+        r["spent"], ("\n      " + r["defs_line"]) if r["defs_line"] else "", r["cmd"])
+
+
+# The known slow shapes, against which the others are held: families whose
+# names begin so.
+KNOWN_SLOW = ("dotstars_k_dots", "tower", "dots_alt")
+GOAL_SECONDS = 1.5
+GOAL_TIMES_KNOWN = 2.0
+GOAL_PEAK_MIB = 512
+GOAL_FAULTS_PER_PAGE = 3.0
+
+
+def breaks(r, known):
+    """The goals a pattern of at most 1 MiB breaks, as letters: T over 1.5 s,
+    K over twice the slowest known slow shape, M a peak over 512 MiB, F more
+    fresh pages than three times its peak."""
+    if r["size"] > MIB:
+        return ""
+    marks = ""
+    if r["wall"] > GOAL_SECONDS:
+        marks += "T"
+    if known and r["wall"] > GOAL_TIMES_KNOWN * known:
+        marks += "K"
+    if r["rss"] > GOAL_PEAK_MIB:
+        marks += "M"
+    if faults_per_page(r) > GOAL_FAULTS_PER_PAGE:
+        marks += "F"
+    return marks
+
+
+def alone(bench, rs, rounds):
+    """The patterns again, one at a time, in rounds, each once a round, so
+    that a busy spell of a shared machine meets different patterns in
+    different rounds: for each, the least wall, CPU and peak."""
+    runs = {name: [] for name in rs}
+    for _ in range(rounds):
+        for name, r in rs.items():
+            parts = r["cmd"].split()
+            runs[name].append(run_one(bench, parts[2], parts[4] if len(parts) > 4 else None))
+    best = {}
+    for name, xs in runs.items():
+        b = dict(min(xs, key=lambda x: x["wall"]))
+        b["cpu"] = min(x["cpu"] for x in xs)
+        b["rss"] = min(x["rss"] for x in xs)
+        b["alone"] = True
+        best[name] = b
+    return best
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--bench", default="build/bench/bench/bench_compile")
+    ap.add_argument("--steps", default="", help="bench_compile_steps: each family's slowest through it")
     ap.add_argument("--out", default="build/search")
     ap.add_argument("-j", type=int, default=3)
     ap.add_argument("--top", type=int, default=10)
+    ap.add_argument("--rounds", type=int, default=3, help="rounds of the measures alone")
     ap.add_argument("--only", default="")
     ap.add_argument("--quick", action="store_true")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
     fams = families(args.quick)
-    all_results = []
+    all_results = []  # (family, name, result)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.j) as pool:
         for n, (make, params) in fams.items():
             if args.only not in n:
                 continue
             res = sweep(args.bench, args.out, n, make, params, pool)
-            all_results.extend(res)
+            all_results.extend((n, name, r) for name, r in res)
             worst = max(res, key=lambda x: x[1]["wall"]) if res else None
             if worst:
-                print("%-28s %3d runs, slowest %-34s %6.3f s %7.1f MiB %s" % (
-                    n, len(res), worst[0], worst[1]["wall"], worst[1]["rss"], worst[1]["outcome"][:28]),
-                    flush=True)
+                print("%-28s %3d runs, slowest %-34s %6.3f s %7.1f MiB %5.1f ns/unit %s" % (
+                    n, len(res), worst[0], worst[1]["wall"], worst[1]["rss"], ns_per_unit(worst[1]),
+                    worst[1]["outcome"][:28]), flush=True)
 
-    # The top candidates again, alone, three times each: the least of three.
-    # Definitions stay with the compiler, so that their memory adds up: the
-    # patterns alone are ranked by memory too.
-    alone = [x for x in all_results if "--defs" not in x[1]["cmd"]]
-    cand = {}
-    for key, pool_ in (("wall", all_results), ("rss", all_results), ("rss", alone)):
-        for name, r in sorted(pool_, key=lambda x: -x[1][key])[: 2 * args.top]:
-            cand[name] = r
-    final = {}
-    for name, r in cand.items():
-        runs = []
-        parts = r["cmd"].split()
-        pat = parts[2]
-        defs = parts[4] if len(parts) > 4 else None
-        for _ in range(3):
-            x = run_one(args.bench, pat, defs)
-            if x is not None:
-                runs.append(x)
-        if not runs:
-            continue
-        best = min(runs, key=lambda x: x["wall"])
-        best["cpu"] = min(x["cpu"] for x in runs)
-        best["rss"] = min(x["rss"] for x in runs)
-        final[name] = best
+    # Measured again alone, in rounds, the least of the rounds: the top
+    # candidates, each family's slowest when it took a tenth of a second or
+    # more, the slowest of the known slow shapes and whatever breaks a goal in
+    # the sweep. Definitions stay with the compiler, so that their memory adds
+    # up: the patterns alone are ranked by memory too.
+    final = {name: r for _, name, r in all_results}
+    family_of = {name: fam for fam, name, _ in all_results}
+    again = set()
+    patterns_alone = [x for x in all_results if "--defs" not in x[2]["cmd"]]
+    for key, pool_ in (("wall", all_results), ("rss", all_results), ("rss", patterns_alone)):
+        for _, name, r in sorted(pool_, key=lambda x: -x[2][key])[: 2 * args.top]:
+            again.add(name)
+    slowest = {}
+    for fam, name, r in all_results:
+        if fam not in slowest or r["wall"] > final[slowest[fam]]["wall"]:
+            slowest[fam] = name
+    again.update(name for name in slowest.values() if final[name]["wall"] >= 0.1)
+    again.update(name for name in final if breaks(final[name], 0.0))
+    final.update(alone(args.bench, {name: final[name] for name in sorted(again)}, args.rounds))
+    known = max([r["wall"] for name, r in final.items() if r.get("alone") and family_of[name].startswith(KNOWN_SLOW)]
+                or [0.0])
+    # Those that break the bound of twice the known slow shapes, alone too.
+    final.update(alone(args.bench, {name: r for name, r in final.items()
+                                    if not r.get("alone") and "K" in breaks(r, known)}, args.rounds))
+
     for key, title, defs_too in (("wall", "by wall time", True), ("rss", "by peak RSS", True),
                                  ("rss", "by peak RSS, without definitions", False)):
-        print("\n== top %d %s (least of three, alone) ==" % (args.top, title))
-        rows = [x for x in final.items() if defs_too or "--defs" not in x[1]["cmd"]]
+        print("\n== top %d %s (least of %d, alone) ==" % (args.top, title, args.rounds))
+        rows = [x for x in final.items() if x[1].get("alone") and (defs_too or "--defs" not in x[1]["cmd"])]
         for name, r in sorted(rows, key=lambda x: -x[1][key])[: args.top]:
             print(fmt(name, r))
+
+    # Per family: its slowest pattern with its time a unit, the most fresh
+    # pages per peak page and the largest peak of its patterns, and the goals
+    # that any of its patterns of at most 1 MiB breaks.
+    print("\n== per family (the slowest of each measured alone when 0.1 s or more) ==")
+    print("the slowest of the known slow shapes (%s): %.3f s; dotstars_k_dots_50: %s" % (
+        ", ".join(KNOWN_SLOW), known,
+        "%.3f s" % final["dotstars_k_dots_50"]["wall"] if "dotstars_k_dots_50" in final else "not run"))
+    print("marks: T over %.1f s, K over %.0f times %.3f s, M a peak over %d MiB, F over %.0f fresh pages a peak page"
+          % (GOAL_SECONDS, GOAL_TIMES_KNOWN, known, GOAL_PEAK_MIB, GOAL_FAULTS_PER_PAGE))
+    print("%-28s %4s  %-34s %9s %8s %8s %8s %9s %10s  %s" % (
+        "family", "runs", "slowest", "bytes", "wall s", "ns/unit", "max ns/u", "faults/pg", "peak MiB", "marks"))
+    by_family = {}
+    for name, r in final.items():
+        by_family.setdefault(family_of[name], []).append((name, r))
+    worst_all = {"wall": ("", 0.0), "rss": ("", 0.0), "fpp": ("", 0.0), "npu": ("", 0.0)}
+    broken = []
+    for fam in fams:
+        rows = by_family.get(fam)
+        if not rows:
+            continue
+        name, r = max(rows, key=lambda x: x[1]["wall"])
+        timed = [ns_per_unit(x) for _, x in rows if x["wall"] >= 0.1]
+        fpp = max(faults_per_page(x) for _, x in rows)
+        rss = max(x["rss"] for _, x in rows)
+        marks = "".join(sorted(set("".join(breaks(x, known) for _, x in rows))))
+        print("%-28s %4d  %-34s %9d %8.3f %8.1f %8s %9.2f %10.1f  %s" % (
+            fam, len(rows), name, r["size"], r["wall"], ns_per_unit(r),
+            "%.1f" % max(timed) if timed else "-", fpp, rss, marks))
+        for n_, x in rows:
+            if x["size"] <= MIB:
+                for key, v in (("wall", x["wall"]), ("rss", x["rss"]), ("fpp", faults_per_page(x)),
+                               ("npu", ns_per_unit(x) if x["wall"] >= 0.1 else 0.0)):
+                    if v > worst_all[key][1]:
+                        worst_all[key] = (n_, v)
+            if breaks(x, known):
+                broken.append((n_, x))
+    print("\nworst of the search, patterns of at most 1 MiB: %.3f s (%s), peak %.1f MiB (%s), "
+          "%.2f fresh pages a peak page (%s), %.1f ns/unit of those of 0.1 s or more (%s)" % (
+              worst_all["wall"][1], worst_all["wall"][0], worst_all["rss"][1], worst_all["rss"][0],
+              worst_all["fpp"][1], worst_all["fpp"][0], worst_all["npu"][1], worst_all["npu"][0]))
+    print("\n== patterns that break a goal: %d ==" % len(broken))
+    for name, r in sorted(broken, key=lambda x: -x[1]["wall"]):
+        print("%-3s %s" % (breaks(r, known), fmt(name, r)))
+
+    # Each charged step's time and fresh memory a unit, across the search:
+    # each family's slowest and the one with the most fresh pages a peak page
+    # through bench_compile_steps (its output goes to OUT/NAME.steps). For
+    # each step, among the patterns where it took 50 ms or more over 100,000
+    # units or more (a single vector that doubles is paid for by the units
+    # that filled it), the median and the dearest unit.
+    if args.steps:
+        picks = set(slowest.values())
+        for fam, rows in by_family.items():
+            picks.add(max(rows, key=lambda x: faults_per_page(x[1]))[0])
+        seen = {}
+        for name in sorted(picks):
+            parts = final[name]["cmd"].split()
+            x = run_one(args.steps, parts[2], parts[4] if len(parts) > 4 else None)
+            with open(os.path.join(args.out, name + ".steps"), "w") as fp:
+                fp.write("".join("%s %d %.1f %d %s\n" % (k, u, ms, f, w) for k, w, u, ms, f in x["steps"]))
+            for kind, where, units, ms, faults in x["steps"]:
+                if units >= 100000 and ms >= 50:
+                    seen.setdefault((kind, where), []).append((ms * 1e6 / units, faults * 4096 / units, ms, units, name))
+        for kind, title in (("op:", "by function"), ("at:", "by place")):
+            print("\n== steps %s, where one took 50 ms and 100,000 units or more "
+                  "(bench_compile_steps, %d patterns) ==" % (title, len(picks)))
+            print("%8s %8s %8s %8s %9s %12s  %-44s %s" % ("patterns", "median", "dearest", "B/unit", "ms", "units",
+                                                        "where", "dearest in"))
+            for (k, where), xs in sorted(seen.items(), key=lambda x: -max(x[1])[0]):
+                if k != kind:
+                    continue
+                xs.sort()
+                npu, bpu, ms, units, name = xs[-1]
+                print("%8d %8.1f %8.1f %8.1f %9.1f %12d  %-44s %s" % (
+                    len(xs), xs[len(xs) // 2][0], npu, bpu, ms, units, where, name))
 
 
 if __name__ == "__main__":
