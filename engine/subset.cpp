@@ -109,19 +109,27 @@ void StateSetTable::CollectCharSets(NFAState* pState, std::vector<bool>& vecVisi
                                     CharSetSet& charSets, int& nFirstId, int& nLastId,
                                     Budget* pBudget)
 {
-    std::vector<NFAState*> vecWork(1, pState);
-    while (!vecWork.empty())
+    // A state is marked when it is first met, so that the work list holds
+    // each state once, however many moves lead to it.
+    auto Mark = [&](const NFAState* p)
     {
-        NFAState* p = vecWork.back();
-        vecWork.pop_back();
         std::size_t nId = std::size_t(p->m_nId);
         if (nId >= vecVisited.size())
             vecVisited.resize(std::max(nId + 1, 2 * vecVisited.size()), false);
         if (vecVisited[nId])
-            continue;
+            return false;
         vecVisited[nId] = true;
         nFirstId = std::min(nFirstId, p->m_nId);
         nLastId = std::max(nLastId, p->m_nId);
+        return true;
+    };
+    std::vector<NFAState*> vecWork;
+    if (Mark(pState))
+        vecWork.push_back(pState);
+    while (!vecWork.empty())
+    {
+        NFAState* p = vecWork.back();
+        vecWork.pop_back();
         if (pBudget != nullptr)
             pBudget->Work(1 + (long long)p->m_vecTransitions.size());
         // Runs of moves on one set, as a fold or a loop makes them, are
@@ -133,8 +141,7 @@ void StateSetTable::CollectCharSets(NFAState* pState, std::vector<bool>& vecVisi
                 if (pPrevious == nullptr || *pPrevious != t.m_csChars)
                     charSets.insert(t.m_csChars);
                 pPrevious = &t.m_csChars;
-                std::size_t nTarget = std::size_t(t.m_pTarget->m_nId);
-                if (nTarget >= vecVisited.size() || !vecVisited[nTarget])
+                if (Mark(t.m_pTarget))
                     vecWork.push_back(t.m_pTarget);
             }
     }
@@ -263,26 +270,35 @@ void StateSetTable::BuildTransitions()
                     m_bRules = true;
                 run.first = std::uint32_t(vecMoves.size());
                 budget.Work(1 + (long long)pState->m_vecTransitions.size());
+                // A run of moves on one set, as a fold or a loop makes them,
+                // looks its set up once; a set already known makes nothing.
+                const CharSet* pPrevious = nullptr;
+                std::uint32_t nClassSet = 0;
                 for (const Transition& t : pState->m_vecTransitions)
                 {
                     if (t.m_csChars.None())
                         continue;
-                    std::pair<std::map<CharSet, std::uint32_t, CharSetLess>::iterator, bool> itSet =
-                        mapSetClasses.emplace(t.m_csChars, 0u);
-                    if (itSet.second)
+                    if (pPrevious == nullptr || *pPrevious != t.m_csChars)
                     {
-                        budget.Work((long long)nClasses);
-                        CharSet csClasses;
-                        for (size_t i = 0; i < nClasses; ++i)
-                            if (t.m_csChars.Intersects(m_vecClasses[i]))
-                                csClasses.Set((unsigned char)i);
-                        itSet.first->second = std::uint32_t(vecClassSets.size());
-                        vecClassSets.push_back(csClasses);
-                        budget.SetEntries(1);
+                        std::pair<std::map<CharSet, std::uint32_t, CharSetLess>::iterator, bool>
+                            itSet = mapSetClasses.try_emplace(t.m_csChars, 0u);
+                        if (itSet.second)
+                        {
+                            budget.Work((long long)nClasses);
+                            CharSet csClasses;
+                            for (size_t i = 0; i < nClasses; ++i)
+                                if (t.m_csChars.Intersects(m_vecClasses[i]))
+                                    csClasses.Set((unsigned char)i);
+                            itSet.first->second = std::uint32_t(vecClassSets.size());
+                            vecClassSets.push_back(csClasses);
+                            budget.SetEntries(1);
+                        }
+                        nClassSet = itSet.first->second;
+                        pPrevious = &t.m_csChars;
                     }
                     vecMoves.push_back(Move{t.m_pTarget,
                                             std::uint32_t(t.m_pTarget->m_nId - m_nFirstId),
-                                            itSet.first->second});
+                                            nClassSet});
                 }
                 run.second = std::uint32_t(vecMoves.size());
                 budget.SetEntries((long long)(run.second - run.first));
