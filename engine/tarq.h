@@ -27,12 +27,12 @@ struct DFAState;
 // Every step that grows with the pattern charges the work it does: a state,
 // move or state-set member visited, compared or copied counts one unit, and
 // making something counts the weight below, for the memory it allocates,
-// writes and later frees; no step copies what it can keep where it lies, so
-// a compile touches at most about 1.6 times its peak in fresh pages. A unit is
-// worth about 4 to 32 ns in a native Release build: the slowest compile that a
-// search of 222 pattern families up to 1 MiB found took 1.4 s, and that was
-// `dotstars_k_dots_50` itself, which took 1.1 to 1.5 s alone on that machine;
-// the largest one peaked at 211 MiB (bench/README.md, section 3). The
+// writes and later frees; no step copies what it can keep where it lies. A
+// unit is worth about 4 to 32 ns in a native Release build, most of it the
+// first touch of memory: the slowest compile that a search of 222 pattern
+// families up to 1 MiB found was `dotstars_k_dots_50` itself, 1.1 to 1.5 s
+// on that machine, none touched more than 1.6 times its peak in fresh pages,
+// and the largest one peaked at 211 MiB (bench/README.md, section 3). The
 // automaton states that earlier compiles and definitions of the same matcher
 // keep come on top of that.
 //
