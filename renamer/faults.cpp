@@ -18,6 +18,9 @@ DWORD g_nListingError = ERROR_NOT_ENOUGH_MEMORY;
 bool g_bInWalk = false;
 long g_nAllocations = 0; // counted from the walk's start
 long g_nListings = 0;
+long g_nMoveToHold = 0; // 0: none
+long g_nMoves = 0;
+HANDLE g_hInterrupt = nullptr; // set when the interrupt handler starts
 
 // The number at the start of the environment variable's value, or 0; when
 // asked, where the text after it begins.
@@ -47,6 +50,8 @@ void FaultWalkStarts()
     g_nListingToFail = ReadNumber("KESTRAV_FAULT_LISTING", &pszRest);
     if (*pszRest == ':')
         g_nListingError = std::strtoul(pszRest + 1, nullptr, 10);
+    g_nMoveToHold = ReadNumber("KESTRAV_FAULT_HOLD", nullptr);
+    g_hInterrupt = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     g_bInWalk = true;
 }
 
@@ -61,6 +66,23 @@ bool FaultInListing()
         return false;
     SetLastError(g_nListingError);
     return true;
+}
+
+void FaultBeforeMove()
+{
+    if (!g_bInWalk || ++g_nMoves != g_nMoveToHold)
+        return;
+    const char szHeld[] = "<held>";
+    DWORD nWritten;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), szHeld, sizeof szHeld - 1, &nWritten, nullptr);
+    WaitForSingleObject(g_hInterrupt, 20000);
+    Sleep(500);
+}
+
+void FaultInterruptArrives()
+{
+    if (g_hInterrupt)
+        SetEvent(g_hInterrupt);
 }
 
 void* operator new(std::size_t nSize)

@@ -6,6 +6,10 @@
 //   KESTRAV_FAULT_LISTING=K[:E] the K-th FindFirstFileA or FindNextFileA call of
 //                               the walk fails with the error E (by default
 //                               ERROR_NOT_ENOUGH_MEMORY)
+//   KESTRAV_FAULT_HOLD=K        the K-th rename step holds between its undo
+//                               record and its move, after "<held>" on standard
+//                               error, until an interrupt arrives and for half
+//                               a second more
 //
 // Covered by renamer/tests/test_faults.py.
 #pragma once
@@ -19,6 +23,10 @@ void FaultWalkEnds();
 // Whether this listing call is to fail; the last error is then set.
 bool FaultInListing();
 
+// The rename step between its record and its move; the interrupt handler's start.
+void FaultBeforeMove();
+void FaultInterruptArrives();
+
 #else
 
 inline void FaultWalkStarts() {}
@@ -27,5 +35,7 @@ inline bool FaultInListing()
 {
     return false;
 }
+inline void FaultBeforeMove() {}
+inline void FaultInterruptArrives() {}
 
 #endif

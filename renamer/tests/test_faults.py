@@ -61,5 +61,21 @@ class WalkFaultTest(KestravCase):
                                  set(range(self.RENAMES + 1)))
 
 
+class UndoLockTest(KestravCase):
+    def test_interrupt_between_record_and_move(self):
+        # a1's target a2 exists, so its move fails. The test build holds the
+        # step between the record and the move until Ctrl+C arrives: the
+        # handler must wait for the step, whose failed move drops the record,
+        # so that the batch never moves a2 onto a1.
+        layout = {"a1": b"one", "a2": b"two"}
+        tree = self.tree(layout)
+        r = self.kestrav_faults({"KESTRAV_FAULT_HOLD": "1"}, "/E:a1", "/T:a2", "/F", "/Y", "/Q", "/U:..\\u.bat",
+                                cwd=tree, console=True, sigint_when=b"<held>")
+        self.assertEqual(r.code, 1, r)
+        self.assertEqual((self.tmp / "u.bat").read_bytes(), batch(), r)
+        self.assertEqual(run("cmd", ["/c", "..\\u.bat"], cwd=str(tree)).code, 0)
+        self.assertEqual(read_tree(tree), layout)
+
+
 if __name__ == "__main__":
     unittest.main()
