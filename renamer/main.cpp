@@ -12,6 +12,7 @@
 #include <string>
 
 #include "faults.h"
+#include "identity.h"
 #include "options.h"
 #include "prompts.h"
 #include "rename.h"
@@ -82,26 +83,12 @@ private:
 
 char* MemoryReserve::s_pReserve = nullptr;
 
-// Whether both paths name one existing file, by its identity on its volume.
+// Whether both paths name one existing file.
 bool IsSameFile(const std::string& strPath1, const std::string& strPath2)
 {
-    BY_HANDLE_FILE_INFORMATION info[2];
-    const std::string* apPath[2] = {&strPath1, &strPath2};
-    for (int i = 0; i < 2; ++i)
-    {
-        HANDLE hFile = CreateFileA(apPath[i]->c_str(), FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (hFile == INVALID_HANDLE_VALUE)
-            return false;
-        BOOL bGot = GetFileInformationByHandle(hFile, &info[i]);
-        CloseHandle(hFile);
-        if (!bGot)
-            return false;
-    }
-    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
-           info[0].nFileIndexHigh == info[1].nFileIndexHigh &&
-           info[0].nFileIndexLow == info[1].nFileIndexLow;
+    FileIdentity id1, id2;
+    return FileExists(strPath1.c_str()) && GetFileIdentity(strPath1, id1) &&
+           GetFileIdentity(strPath2, id2) && id1 == id2;
 }
 
 void RunRenaming(RuleList& pairs, const char* pszRoot)
@@ -164,8 +151,7 @@ int main(int argc, char* argv[])
     {
         if (!g_strScriptPath.empty() && IsSameFile(g_strUndoPath, g_strScriptPath))
             return Fail(kSameFile);
-        g_ofsUndo.open(g_strUndoPath.c_str(), std::ios::out | std::ios::trunc);
-        if (!g_ofsUndo.is_open())
+        if (!OpenUndoFile())
             return Fail(std::string(kUndoOpenFailed) + "\"" + g_strUndoPath + "\"");
     }
 

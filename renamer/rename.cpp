@@ -6,7 +6,9 @@
 // (a separator, a drive or stream colon, "." or "..") or is empty; an entry
 // whose name ends in a dot or a blank (its path names another entry); and a
 // move whose old or new full path reaches MAX_PATH characters (the undo
-// batch could not move it back).
+// batch could not move it back). With an undo file, neither is a move whose
+// names or paths the batch cannot spell, nor that of a folder holding the undo
+// file.
 #include "rename.h"
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "faults.h"
 #include "options.h"
 #include "prompts.h"
 #include "rules.h"
@@ -47,11 +50,12 @@ bool FitsMaxPath(const std::string& strPath)
 }
 
 // Whether the move may be attempted.
-bool CanMove(const char* pszName, const std::string& strTarget, const std::string& source,
-             const std::string& dest)
+bool CanMove(bool bFolder, const char* pszName, const std::string& strTarget,
+             const std::string& source, const std::string& dest)
 {
     return IsPlainName(strTarget) && !EndsInDotOrBlank(pszName) && FitsMaxPath(source) &&
-           FitsMaxPath(dest);
+           FitsMaxPath(dest) &&
+           (g_strUndoPath.empty() || CanUndoRename(bFolder, dest, strTarget, source, pszName));
 }
 
 } // namespace
@@ -95,9 +99,10 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
         bool bMoved = false;
         {
             UndoLock lock;
-            if (CanMove(pszName, strTarget, source, dest))
+            if (CanMove(bFolder, pszName, strTarget, source, dest))
             {
                 AddUndoRecord(dest.c_str(), strTarget.c_str(), source.c_str(), pszName);
+                FaultBeforeMove();
                 bMoved = MovePath(source.c_str(), dest.c_str());
                 if (bMoved)
                     ++g_nRenamed;

@@ -2,9 +2,9 @@
 //
 // cmd reads a batch file in the OEM code page and expands every '%', while the
 // names are ANSI bytes: each name and path goes out converted to the OEM code
-// page (no best-fit substitutes) with '%' doubled. A record that the OEM code
-// page cannot spell would move the wrong entry, so its lines are commented out
-// with "rem " and a warning names it.
+// page with '%' doubled. A rename that the OEM code page cannot spell exactly
+// (no best-fit substitutes) is refused while the undo file is open: its move
+// line would name another entry, or none.
 #include "undo.h"
 
 #include <windows.h>
@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "faults.h"
+#include "identity.h"
 #include "options.h"
 #include "prompts.h"
 
@@ -27,15 +29,14 @@ namespace
 const char kEchoOff[] = "@echo off";
 const char kEcho[] = "echo ";
 const char kMove[] = "move ";
-const char kRem[] = "rem ";
 const char kPause[] = "pause";
 const char kArrowByte = '\xF2'; // greater-or-equal sign in code page 437
-const char kCannotRestore1[] = "WARNING: Undo file cannot restore ";
-const char kCannotRestore2[] = ".";
 const char kWriteFailed[] = "ERROR: Failed to write undo script file ";
 
 CRITICAL_SECTION g_csUndo;
-bool g_bUndoArmed = false; // g_ofsUndo is open and its batch not yet written
+bool g_bUndoArmed = false;                  // g_ofsUndo is open and its batch not yet written
+HANDLE g_hUndoFile = INVALID_HANDLE_VALUE;  // the file g_ofsUndo writes, for the cut-back
+std::vector<FileIdentity> g_vecUndoFolders; // the folders that hold it, innermost first
 
 // The text as cmd must read it: OEM code page, '%' doubled. False when a
 // character has no exact OEM form; it then stands as the code page's default.
@@ -85,24 +86,43 @@ void PutLine(std::ostream& os, const std::string& strLine, long long& nWhole)
 }
 
 // Cuts the undo file back to nLength bytes, when it is longer: the batch then
-// ends with its last whole line.
+// ends with its last whole line. The handle follows the file wherever it went.
 void CutUndoFile(long long nLength)
 {
-    HANDLE hFile = CreateFileA(g_strUndoPath.c_str(), GENERIC_WRITE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return;
     LARGE_INTEGER nSize, nCut;
     nCut.QuadPart = nLength;
-    if (GetFileSizeEx(hFile, &nSize) && nSize.QuadPart > nLength &&
-        SetFilePointerEx(hFile, nCut, nullptr, FILE_BEGIN))
-        SetEndOfFile(hFile);
-    CloseHandle(hFile);
+    if (GetFileSizeEx(g_hUndoFile, &nSize) && nSize.QuadPart > nLength &&
+        SetFilePointerEx(g_hUndoFile, nCut, nullptr, FILE_BEGIN))
+        SetEndOfFile(g_hUndoFile);
+}
+
+// Notes the identities of the folders on the undo file's full path.
+void NoteUndoFolders()
+{
+    DWORD nSize = GetFullPathNameA(g_strUndoPath.c_str(), 0, nullptr, nullptr);
+    if (nSize == 0)
+        return;
+    std::vector<char> full(nSize);
+    DWORD nLength = GetFullPathNameA(g_strUndoPath.c_str(), nSize, full.data(), nullptr);
+    if (nLength == 0 || nLength >= nSize)
+        return;
+    std::string strFolder(full.data(), nLength);
+    for (size_t nSlash = strFolder.rfind('\\'); nSlash != std::string::npos && nSlash > 0;
+         nSlash = strFolder.rfind('\\'))
+    {
+        strFolder.resize(nSlash);
+        // "C:" alone would name the current folder of the drive.
+        if (strFolder[strFolder.size() - 1] == ':')
+            break;
+        FileIdentity id;
+        if (GetFileIdentity(strFolder, id))
+            g_vecUndoFolders.push_back(id);
+    }
 }
 
 BOOL WINAPI OnConsoleControl(DWORD)
 {
+    FaultInterruptArrives();
     EnterCriticalSection(&g_csUndo);
     if (g_bUndoArmed)
         WriteUndoFile();
@@ -152,6 +172,36 @@ void DropNewestUndoRecord()
     g_listUndo.pop_front();
 }
 
+bool OpenUndoFile()
+{
+    g_ofsUndo.open(g_strUndoPath.c_str(), std::ios::out | std::ios::trunc);
+    if (!g_ofsUndo.is_open())
+        return false;
+    g_hUndoFile =
+        CreateFileA(g_strUndoPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (g_hUndoFile == INVALID_HANDLE_VALUE)
+    {
+        g_ofsUndo.close();
+        return false;
+    }
+    NoteUndoFolders();
+    return true;
+}
+
+bool CanUndoRename(bool bFolder, const std::string& strNewPath, const std::string& strNewName,
+                   const std::string& strOldPath, const std::string& strOldName)
+{
+    std::string strBatch;
+    if (!ToBatchText(strNewPath, strBatch) || !ToBatchText(strNewName, strBatch) ||
+        !ToBatchText(strOldPath, strBatch) || !ToBatchText(strOldName, strBatch))
+        return false;
+    FileIdentity id;
+    return !bFolder || !GetFileIdentity(strOldPath, id) ||
+           std::find(g_vecUndoFolders.begin(), g_vecUndoFolders.end(), id) ==
+               g_vecUndoFolders.end();
+}
+
 long long WriteUndoBatch(std::ostream& os)
 {
     UndoLock lock;
@@ -162,35 +212,22 @@ long long WriteUndoBatch(std::ostream& os)
     PutLine(os, kEchoOff, nWhole);
 
     // 2. Two lines per record, newest first.
-    std::vector<const UndoRecord*> vecLost;
     std::string strNewName, strOldName, strNewPath, strOldPath;
     for (const UndoRecord& record : g_listUndo)
     {
-        bool bSpelled = ToBatchText(record.m_strNewName, strNewName);
-        bSpelled = ToBatchText(record.m_strOldName, strOldName) && bSpelled;
-        bSpelled = ToBatchText(record.m_strNewPath, strNewPath) && bSpelled;
-        bSpelled = ToBatchText(record.m_strOldPath, strOldPath) && bSpelled;
-        std::string strRem = bSpelled ? "" : kRem;
-        if (!bSpelled)
-            vecLost.push_back(&record);
+        ToBatchText(record.m_strNewName, strNewName);
+        ToBatchText(record.m_strOldName, strOldName);
+        ToBatchText(record.m_strNewPath, strNewPath);
+        ToBatchText(record.m_strOldPath, strOldPath);
         PutLine(os,
-                strRem + kEcho + "\"" + strNewName + "\" " + kArrowByte + " \"" + strOldName + "\"",
+                std::string(kEcho) + "\"" + strNewName + "\" " + kArrowByte + " \"" + strOldName +
+                    "\"",
                 nWhole);
-        PutLine(os, strRem + kMove + "\"" + strNewPath + "\" \"" + strOldPath + "\"", nWhole);
+        PutLine(os, std::string(kMove) + "\"" + strNewPath + "\" \"" + strOldPath + "\"", nWhole);
     }
 
     // 3. The closing pause.
     PutLine(os, kPause, nWhole);
-
-    // 4. The records that the batch cannot restore, from a line of their own:
-    //    with /Y the last match line is still open.
-    if (!vecLost.empty())
-        EndOpenLine();
-    for (const UndoRecord* pRecord : vecLost)
-    {
-        WriteErrLine(std::string(kCannotRestore1) + "\"" + pRecord->m_strNewName + "\"" +
-                     kCannotRestore2);
-    }
     return nWhole;
 }
 
@@ -214,5 +251,7 @@ bool WriteUndoFile()
         EndOpenLine();
         WriteErrLine(std::string(kWriteFailed) + "\"" + g_strUndoPath + "\"");
     }
+    CloseHandle(g_hUndoFile);
+    g_hUndoFile = INVALID_HANDLE_VALUE;
     return bWritten;
 }

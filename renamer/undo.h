@@ -18,7 +18,18 @@ struct UndoRecord
 typedef std::list<UndoRecord> UndoList;
 
 extern UndoList g_listUndo;     // newest record at the front
-extern std::ofstream g_ofsUndo; // opened by main on the /U: path
+extern std::ofstream g_ofsUndo; // opened by OpenUndoFile on the /U: path
+
+// Opens g_ofsUndo on the /U: path, created or emptied, with a handle of its own
+// on the same file, for the cut-back wherever the file may go; notes the
+// folders that hold it. False when it cannot be opened.
+bool OpenUndoFile();
+
+// Whether the batch can move the entry back: cmd reads each of the record's
+// names and paths exactly as they are, and the entry is no folder that holds
+// the undo file (renaming one would move the batch away from its path).
+bool CanUndoRename(bool bFolder, const std::string& strNewPath, const std::string& strNewName,
+                   const std::string& strOldPath, const std::string& strOldName);
 
 // Inserts a record at the front of g_listUndo; on std::bad_alloc the list is
 // as it was.
@@ -28,13 +39,12 @@ void AddUndoRecord(const char* pszNewPath, const char* pszNewName, const char* p
 // Removes the record at the front of g_listUndo, that of a move that failed.
 void DropNewestUndoRecord();
 
-// Writes the whole batch, once, then warns of each record it cannot restore.
-// Returns the length, in a text-mode file, of the lines before the first that
-// the stream did not take.
+// Writes the whole batch, once. Returns the length, in a text-mode file, of the lines before the
+// first that the stream did not take.
 long long WriteUndoBatch(std::ostream& os);
 
 // Writes the batch to g_ofsUndo and closes it. When a write, the flush or the
-// close fails, the file is cut back to its last whole line (or to nothing), an
+// close fails, the file written is cut back to its last whole line (or to nothing), an
 // error line on standard error names the undo file, and the result is false.
 bool WriteUndoFile();
 

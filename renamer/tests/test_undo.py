@@ -29,44 +29,73 @@ class BatchTest(KestravCase):
             ("f2", "f1", ".\\d\\f2", ".\\d\\f1")))
 
     def test_names_for_cmd(self):
-        # '%' doubled, names in the OEM code page (é is 0x82 there); a name the
-        # OEM code page cannot spell gets "rem " lines and a warning.
-        self.tree({"50% off.jpg": b"", "caf\u00e9.jpg": b"", "x3": b""})
-        self.script("50\tn1\ncaf\tn2\nx3\t\u20acuro\n".encode("cp1252"))
+        # '%' doubled, names in the OEM code page (\u00e9 is 0x82 there).
+        self.tree({"50% off.jpg": b"", "caf\u00e9.jpg": b""})
+        self.script("50\tn1\ncaf\tn2\n".encode("cp1252"))
         r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/U:../u.bat", cwd=self.tmp / "t")
-        self.assertRun(r, err=match("50% off.jpg", "n1") + match("caf\u00e9.jpg", "n2") + match("x3", "\u20acuro")
-                       + '\nWARNING: Undo file cannot restore "\u20acuro".\n', out="", code=0)
+        self.assertRun(r, err=match("50% off.jpg", "n1") + match("caf\u00e9.jpg", "n2"), out="", code=0)
         self.assertEqual((self.tmp / "u.bat").read_bytes(), B(
             b'@echo off\n'
-            b'rem echo "?uro" \xf2 "x3"\n'
-            b'rem move ".\\?uro" ".\\x3"\n'
             b'echo "n2" \xf2 "caf\x82.jpg"\n'
             b'move ".\\n2" ".\\caf\x82.jpg"\n'
             b'echo "n1" \xf2 "50%% off.jpg"\n'
             b'move ".\\n1" ".\\50%% off.jpg"\n'
             b'pause\n'))
 
-    def test_cannot_restore_warning_on_a_line_of_its_own(self):
-        # The warning ends the open match line of /Y; after an error line, an
-        # answered question (the key echoes on the console) or the skip line of
-        # a system file (written without /Q) it adds no empty line.
-        target = "\u00d8.txt"
-        lost = 'WARNING: Undo file cannot restore "%s".\n' % target
-        for n, (names, switches, keys, err) in enumerate([
-                (["a1"], ["/Q", "/Y"], None, match("a1", target) + "\n" + lost),
-                (["a1", "a2"], ["/Q", "/Y"], None,
-                 match("a1", target) + match("a2", target) + failed("a2", target) + lost),
-                (["a1", "a2"], ["/Q"], b"yn",
-                 match("a1", target) + " (y/n): \n" + match("a2", target) + " (y/n): \n" + lost),
-                (["a1", "s.txt"], ["/Y"], None,
-                 echo(undo="../u.bat", expr="a", target=target, noprompt=True, files=True) + match("a1", target)
-                 + 'Skipping system file: ".\\s.txt"\n' + lost)]):
-            with self.subTest(names=names, switches=switches):
-                tree = self.tree(dict.fromkeys(names, b""), under="c%d/t" % n)
-                if "s.txt" in names:
-                    set_system_attribute(tree / "s.txt")
-                r = self.kestrav("/E:a", "/T:" + target, "/F", "/U:../u.bat", *switches, cwd=tree, keys=keys)
-                self.assertRun(r, err=err, out="" if "/Q" in switches else summary(1), code=0)
+    def test_names_the_batch_cannot_spell(self):
+        # The euro sign is in code page 1252, not in 437: with an undo file the
+        # rename is refused, without one it goes ahead.
+        self.tree({"x3": b"3"})
+        r = self.kestrav("/E:x3", "/T:\u20acuro", "/F", "/Y", "/Q", "/U:../u.bat", cwd=self.tmp / "t")
+        self.assertRun(r, err=match("x3", "\u20acuro") + failed("x3", "\u20acuro"), out="", code=0)
+        self.assertEqual((self.tmp / "u.bat").read_bytes(), batch())
+        r = self.kestrav("/E:x3", "/T:\u20acuro", "/F", "/Y", "/Q", cwd=self.tmp / "t")
+        self.assertRun(r, err=match("x3", "\u20acuro"), out="", code=0)
+        self.assertEqual(read_tree(self.tmp / "t"), {"\u20acuro": b"3"})
+
+
+class OneRunTest(KestravCase):
+    """Renames that the batch could not bring back are refused with their error
+    lines; the batch, run once from the folder of the run, then restores the
+    tree as it was, name for name and byte for byte (the undo file aside)."""
+
+    DATA = {"data_%03d" % i: b"%d" % i for i in range(20)}
+    DATA_RULES = "".join("data_%03d\tnew_%04d\n" % (i, i) for i in range(20))
+    CASES = [
+        # A record that the batch cannot spell, older records that it can: the
+        # second rename takes the first's old name.
+        ("en dash", {"plan.doc": b"version 1", "plan_v2 \u2013 final.doc": b"version 2"},
+         "plan\\.doc\tplan-old.doc\nfinal\tplan.doc\n", ["/F"], "..\\u.bat",
+         [("plan_v2 \u2013 final.doc", "plan.doc")]),
+        ("folder the batch cannot spell", {"\u20ac folder": {"a1": b"in"}, "b1": b"out"}, "a1\ta2\nb1\tb2\n",
+         ["/F", "/R"], "..\\u.bat", [("a1", "a2")]),
+        ("folder of the undo file", dict(DATA, sub={}, data=b"the bytes of data"), "sub\tzsub\n" + DATA_RULES,
+         ["/F", "/D"], "sub\\u.bat", [("sub", "zsub")]),
+        # Both folders, and the undo file itself, which the open stream keeps.
+        ("two folders down", {"outer": {"inner": {"f1": b"1"}, "f2": b"2"}, "f3": b"3"},
+         "outer\tx\ninner\ty\nf\tg\nu\\.bat\tv.bat\n", ["/F", "/D", "/R"], "outer\\inner\\u.bat",
+         [("outer", "x"), ("inner", "y"), ("u.bat", "v.bat")]),
+    ]
+
+    def test_batch_run_once_restores_the_tree(self):
+        for n, (what, layout, rules, switches, undo, refused) in enumerate(self.CASES):
+            with self.subTest(what):
+                tree = self.tree(layout, under="c%d/t" % n)
+                self.script(rules.encode("cp1252"), name="c%d/rules.txt" % n)
+                r = self.kestrav("../rules.txt", *switches, "/Y", "/Q", "/U:" + undo, cwd=tree)
+                self.assertEqual(r.code, 0, r)
+                errors = re.findall(rb"ERROR: [^\r]*\r\n", r.err)
+                self.assertEqual(sorted(errors), sorted(B(failed(*pair)) for pair in refused), r.err)
+                undo_file = tree.joinpath(*undo.split("\\"))
+                text = undo_file.read_bytes()
+                moves = text.count(b"\nmove ")
+                self.assertEqual(moves, r.err.count(b" ==> ") - len(refused), text)
+                self.assertGreater(moves, 0)
+                self.assertEqual(len(re.findall(rb"(?m)^(?:@echo off|echo .*|move .*|pause)\r$", text)),
+                                 2 * moves + 2, text)
+                self.assertEqual(run("cmd", ["/c", undo], cwd=str(tree)).code, 0)
+                undo_file.unlink()
+                self.assertEqual(read_tree(tree), layout)
 
 
 class RoundTripTest(KestravCase):
@@ -198,18 +227,21 @@ class CutBatchTest(KestravCase):
         """The numbers of the files in the order of their match lines."""
         return [int(n) for n in re.findall(rb'"data_(\d{3})" ==> ', r.err)]
 
-    def assertCut(self, tree, limit, renamed):
-        """The undo file is the batch of the renames (file numbers in their
-        order) cut back to the last line end within the limit, and running it
-        restores the newest renames alone."""
+    def assertCut(self, tree, limit, renamed, undo="..\\u.bat", layout=None):
+        """The undo file (its path from tree) is the batch of the renames (file
+        numbers in their order) cut back to the last line end within the limit,
+        and running it restores the newest renames alone; the rest of the tree
+        is as layout (by default self.layout) says."""
         whole = batch(*[("new_%04d" % i, "data_%03d" % i, ".\\new_%04d" % i, ".\\data_%03d" % i)
                         for i in reversed(renamed)])
         cut = whole[:limit].rfind(b"\n") + 1
-        self.assertEqual((tree.parent / "u.bat").read_bytes(), whole[:cut], "limit %d" % limit)
-        undo = run("cmd", ["/c", "..\\u.bat"], cwd=str(tree))
-        self.assertEqual(undo.code, 0, undo)
+        undo_file = tree.joinpath(*undo.split("\\"))
+        self.assertEqual(undo_file.read_bytes(), whole[:cut], "limit %d" % limit)
+        result = run("cmd", ["/c", undo], cwd=str(tree))
+        self.assertEqual(result.code, 0, result)
+        undo_file.unlink()
         kept = len(renamed) - whole[:cut].count(b"\nmove ")
-        expected = dict(self.layout)
+        expected = dict(self.layout if layout is None else layout)
         for i in renamed[:kept]:
             expected["new_%04d" % i] = expected.pop("data_%03d" % i)
         self.assertEqual(read_tree(tree), expected, "limit %d" % limit)
@@ -254,6 +286,53 @@ class CutBatchTest(KestravCase):
         self.assertRun(r, err="".join(match("data_%03d" % i, "new_%04d" % i) for i in order) + "\n" + self.FAILED
                        + "ERROR: Not enough memory to continue renaming.\n", code=1)
         self.assertCut(tree, 4096, order)
+
+
+class UndoFolderCutTest(CutBatchTest):
+    """The undo file in a folder of the walk, "sub", and a limit of 234 bytes:
+    the batch of 20 renames is cut after three records' echo lines."""
+
+    FILES = 20
+    LIMIT = 234
+    FAILED = 'ERROR: Failed to write undo script file "sub\\u.bat"\n'
+
+    def setUp(self):
+        super().setUp()
+        self.layout["sub"] = {}
+
+    def test_end_of_run(self):
+        # The folder that holds the undo file is not renamed.
+        self.script(b"sub\tzsub\n" + (self.tmp / "rules.txt").read_bytes())
+        tree = self.tree(self.layout)
+        r = self.kestrav("../rules.txt", "/F", "/D", "/Y", "/Q", "/U:sub\\u.bat", cwd=tree, file_limit=self.LIMIT)
+        order = self.renames(r)
+        self.assertEqual(sorted(order), list(range(self.FILES)), r.err[-300:])
+        self.assertIn(B(match("sub", "zsub") + failed("sub", "zsub")), r.err)
+        self.assertTrue(r.err.endswith(B("\n" + self.FAILED)), r.err[-300:])
+        self.assertEqual(r.code, 1, r)
+        self.assertCut(tree, self.LIMIT, order, undo="sub\\u.bat")
+
+    def test_undo_folder_moved_by_another_program(self):
+        # "sub" moves to "moved" at the first question: the cut-back acts on
+        # the file that was written, wherever it went.
+        tree = self.tree(self.layout)
+
+        def move_sub():
+            (tree / "sub").rename(tree / "moved")
+            return b"y"
+
+        r = self.kestrav("../rules.txt", "/F", "/Q", "/U:sub\\u.bat", cwd=tree, file_limit=self.LIMIT,
+                         keys=[(b"(y/n): ", move_sub)] + [(b"(y/n): ", b"y")] * (self.FILES - 1))
+        order = self.renames(r)
+        self.assertEqual(len(order), self.FILES, r.err[-300:])
+        self.assertTrue(r.err.endswith(B(self.FAILED)), r.err[-300:])
+        self.assertEqual(r.code, 1, r)
+        layout = dict(self.layout)
+        layout["moved"] = layout.pop("sub")
+        self.assertCut(tree, self.LIMIT, order, undo="moved\\u.bat", layout=layout)
+
+    # The cases of the 300 files are not repeated here.
+    test_interrupt = test_walk_out_of_memory = None
 
 
 class WalkMemoryTest(KestravCase):

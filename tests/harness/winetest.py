@@ -97,7 +97,8 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
 
     keys: bytes pressed on the console, one byte a key, typed ahead at start;
         or a list of (text, keys): each keys waits until standard error (or
-        standard output) holds text as many times as listed so far.
+        standard output) holds text as many times as listed so far. keys may
+        be a function, called then, that returns the bytes to press.
     console: give the program a console (a pseudo-terminal) even without keys.
     sigint_when: bytes, or (bytes, n); once standard error holds them (n
         times), SIGINT goes to the program (Wine turns it into a console
@@ -166,7 +167,7 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
                         marker, press = steps[0]
                         seen[marker] = seen.get(marker, 0) + 1
                         if text.count(marker) >= seen[marker]:
-                            os.write(master, press)
+                            os.write(master, press() if callable(press) else press)
                             steps.pop(0)
                         else:
                             seen[marker] -= 1
