@@ -38,34 +38,51 @@ bool g_bUndoArmed = false;                  // g_ofsUndo is open and its batch n
 HANDLE g_hUndoFile = INVALID_HANDLE_VALUE;  // the file g_ofsUndo writes, for the cut-back
 std::vector<FileIdentity> g_vecUndoFolders; // the folders that hold it, innermost first
 
-// The text as cmd must read it: OEM code page, '%' doubled. False when a
-// character has no exact OEM form; it then stands as the code page's default.
+// Whether the text is ASCII alone, which every ANSI and OEM code page spells
+// with the same bytes.
+bool IsAscii(const std::string& strText)
+{
+    return std::all_of(strText.begin(), strText.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text in the OEM code page, into strOem (which holds the text unchanged
+// when it cannot be converted at all); false when a character has no exact
+// OEM form (no best-fit substitutes): it then stands as the code page's default.
+bool ToOem(const std::string& strAnsi, std::string& strOem)
+{
+    int nAnsi = static_cast<int>(strAnsi.size());
+    int nWide = MultiByteToWideChar(CP_ACP, 0, strAnsi.data(), nAnsi, nullptr, 0);
+    if (nWide <= 0)
+        return false;
+    std::vector<wchar_t> wide(nWide);
+    MultiByteToWideChar(CP_ACP, 0, strAnsi.data(), nAnsi, wide.data(), nWide);
+    BOOL bDefaultUsed = FALSE;
+    int nOem = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), nWide, nullptr, 0,
+                                   nullptr, nullptr);
+    std::vector<char> oem(nOem > 0 ? nOem : 1);
+    nOem = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), nWide, oem.data(), nOem,
+                               nullptr, &bDefaultUsed);
+    if (nOem <= 0)
+        return false;
+    strOem.assign(oem.data(), nOem);
+    return !bDefaultUsed;
+}
+
+// Whether the OEM code page spells the text exactly.
+bool CanSpell(const std::string& strAnsi)
+{
+    std::string strOem;
+    return IsAscii(strAnsi) || ToOem(strAnsi, strOem);
+}
+
+// The text as cmd must read it: OEM code page, '%' doubled. False when the
+// OEM code page cannot spell it exactly. ASCII needs no conversion.
 bool ToBatchText(const std::string& strAnsi, std::string& strOut)
 {
-    strOut.clear();
-    bool bExact = true;
     std::string strOem = strAnsi;
-    int nWide = MultiByteToWideChar(CP_ACP, 0, strAnsi.data(), static_cast<int>(strAnsi.size()),
-                                    nullptr, 0);
-    if (nWide > 0)
-    {
-        std::vector<wchar_t> wide(nWide);
-        MultiByteToWideChar(CP_ACP, 0, strAnsi.data(), static_cast<int>(strAnsi.size()),
-                            wide.data(), nWide);
-        BOOL bDefaultUsed = FALSE;
-        int nOem = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), nWide, nullptr,
-                                       0, nullptr, nullptr);
-        std::vector<char> oem(nOem > 0 ? nOem : 1);
-        nOem = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), nWide, oem.data(),
-                                   nOem, nullptr, &bDefaultUsed);
-        if (nOem > 0)
-            strOem.assign(oem.data(), nOem);
-        bExact = nOem > 0 && !bDefaultUsed;
-    }
-    else if (!strAnsi.empty())
-    {
-        bExact = false;
-    }
+    bool bExact = IsAscii(strAnsi) || ToOem(strAnsi, strOem);
+    strOut.clear();
     for (char c : strOem)
     {
         strOut += c;
@@ -192,9 +209,8 @@ bool OpenUndoFile()
 bool CanUndoRename(bool bFolder, const std::string& strNewPath, const std::string& strNewName,
                    const std::string& strOldPath, const std::string& strOldName)
 {
-    std::string strBatch;
-    if (!ToBatchText(strNewPath, strBatch) || !ToBatchText(strNewName, strBatch) ||
-        !ToBatchText(strOldPath, strBatch) || !ToBatchText(strOldName, strBatch))
+    if (!CanSpell(strNewPath) || !CanSpell(strNewName) || !CanSpell(strOldPath) ||
+        !CanSpell(strOldName))
         return false;
     FileIdentity id;
     return !bFolder || !GetFileIdentity(strOldPath, id) ||
