@@ -123,16 +123,14 @@ void NoteUndoFolders()
     DWORD nLength = GetFullPathNameA(g_strUndoPath.c_str(), nSize, full.data(), nullptr);
     if (nLength == 0 || nLength >= nSize)
         return;
-    std::string strFolder(full.data(), nLength);
-    for (size_t nSlash = strFolder.rfind('\\'); nSlash != std::string::npos && nSlash > 0;
-         nSlash = strFolder.rfind('\\'))
+    // Each folder on the path with its closing backslash, innermost first:
+    // "C:\a\b\u.bat" gives "C:\a\b\", "C:\a\" and the root "C:\".
+    std::string strPath(full.data(), nLength);
+    for (size_t nSlash = strPath.rfind('\\'); nSlash != std::string::npos;
+         nSlash = nSlash > 0 ? strPath.rfind('\\', nSlash - 1) : std::string::npos)
     {
-        strFolder.resize(nSlash);
-        // "C:" alone would name the current folder of the drive.
-        if (strFolder[strFolder.size() - 1] == ':')
-            break;
         FileIdentity id;
-        if (GetFileIdentity(strFolder, id))
+        if (GetFileIdentity(strPath.substr(0, nSlash + 1), id))
             g_vecUndoFolders.push_back(id);
     }
 }
