@@ -76,12 +76,13 @@ bool CanSpell(const std::string& strAnsi)
     return IsAscii(strAnsi) || ToOem(strAnsi, strOem);
 }
 
-// The text as cmd must read it: OEM code page, '%' doubled. False when the
-// OEM code page cannot spell it exactly. ASCII needs no conversion.
-bool ToBatchText(const std::string& strAnsi, std::string& strOut)
+// The text as cmd must read it: OEM code page, '%' doubled. ASCII needs no
+// conversion; the renames let through (CanUndoRename) need no substitutes.
+void ToBatchText(const std::string& strAnsi, std::string& strOut)
 {
     std::string strOem = strAnsi;
-    bool bExact = IsAscii(strAnsi) || ToOem(strAnsi, strOem);
+    if (!IsAscii(strAnsi))
+        ToOem(strAnsi, strOem);
     strOut.clear();
     for (char c : strOem)
     {
@@ -89,7 +90,6 @@ bool ToBatchText(const std::string& strAnsi, std::string& strOut)
         if (c == '%')
             strOut += '%';
     }
-    return bExact;
 }
 
 // Writes one line of the batch and flushes it. While the stream takes every

@@ -434,6 +434,12 @@ class SameFileTest(KestravCase):
                                code=1)
                 self.assertEqual((self.tmp / "rules.txt").read_bytes(), b"a\tb\n")
 
+    def test_folder_for_both(self):
+        # A folder is no file: the undo file fails to open, as any folder does.
+        (self.tmp / "d").mkdir()
+        r = self.kestrav("d", "/F", "/Y", "/Q", "/U:d")
+        self.assertRun(r, err='Error: Failed to open undo script file "d"\n', out="", code=1)
+
     def test_other_file_of_same_content_is_fine(self):
         self.script(b"qqqq\tb\n")
         self.script(b"qqqq\tb\n", name="u.bat")
