@@ -31,6 +31,60 @@ std::vector<CharSet> ToCharSetVector(const CharSetSet& sets)
     return vecCharSet;
 }
 
+std::uint64_t CharSetIndex::Hash(const CharSet& cs)
+{
+    std::uint64_t nHash = 0x9E3779B97F4A7C15ull;
+    for (int w = 0; w < 4; ++w)
+    {
+        nHash = (nHash ^ cs.Word(w)) * 0xBF58476D1CE4E5B9ull;
+        nHash ^= nHash >> 29;
+    }
+    return nHash;
+}
+
+std::uint32_t CharSetIndex::Add(const CharSet& cs, bool& bNew)
+{
+    const std::uint64_t nHash = Hash(cs);
+    const std::uint64_t nHigh = nHash & 0xFFFFFFFF00000000ull;
+    const std::size_t nMask = m_vecSlots.size() - 1;
+    for (std::size_t i = std::size_t(nHash) & nMask;; i = (i + 1) & nMask)
+    {
+        std::uint64_t nSlot = m_vecSlots[i];
+        if (nSlot == 0)
+        {
+            bNew = true;
+            std::uint32_t nNumber = std::uint32_t(m_vecSets.size());
+            m_vecSets.push_back(cs);
+            m_vecSlots[i] = nHigh | (nNumber + 1u);
+            if (2 * m_vecSets.size() > m_vecSlots.size())
+                Grow();
+            return nNumber;
+        }
+        if ((nSlot & 0xFFFFFFFF00000000ull) == nHigh &&
+            m_vecSets[std::size_t(std::uint32_t(nSlot) - 1u)] == cs)
+        {
+            bNew = false;
+            return std::uint32_t(nSlot) - 1u;
+        }
+    }
+}
+
+// Doubles the slots and places every set again.
+void CharSetIndex::Grow()
+{
+    std::vector<std::uint64_t> vecSlots(2 * m_vecSlots.size(), 0);
+    const std::size_t nMask = vecSlots.size() - 1;
+    for (std::uint32_t n = 0; n < m_vecSets.size(); ++n)
+    {
+        const std::uint64_t nHash = Hash(m_vecSets[n]);
+        std::size_t i = std::size_t(nHash) & nMask;
+        while (vecSlots[i] != 0)
+            i = (i + 1) & nMask;
+        vecSlots[i] = (nHash & 0xFFFFFFFF00000000ull) | (n + 1u);
+    }
+    m_vecSlots.swap(vecSlots);
+}
+
 std::ostream& PrintCharSet(std::ostream& os, const CharSet& cs)
 {
     os << '"';
@@ -86,17 +140,22 @@ StateSetTable::StateSetTable(NFAState* pStart, Budget* pBudget)
       m_bRules(false)
 {
     // 1. The distinct non-empty move sets, and the range of the ids reached.
-    CharSetSet charSets;
+    CharSetIndex charSets;
     std::vector<bool> vecVisited;
     m_nFirstId = m_nLastId = pStart->m_nId;
     CollectCharSets(pStart, vecVisited, charSets, m_nFirstId, m_nLastId, m_pBudget);
 
-    // 2. The alphabet classes, in CharSetLess order.
-    m_vecClasses = ToCharSetVector(AlphabetClasses(charSets, m_pBudget));
+    // 2. The alphabet classes, in CharSetLess order, refined by the move sets
+    // in that order.
+    {
+        std::vector<CharSet> vecSorted(charSets.Sets());
+        std::sort(vecSorted.begin(), vecSorted.end(), CharSetLess());
+        m_vecClasses = ToCharSetVector(AlphabetClasses(vecSorted, m_pBudget));
+    }
 
     // 3. - 5. The start, the subset construction, the accept counts.
     m_pStart = pStart;
-    BuildTransitions();
+    BuildTransitions(charSets);
     CountAccepting();
 }
 
@@ -106,7 +165,7 @@ StateSetTable::~StateSetTable() {}
 // one compiler's states are distinct (they count its states), so they serve
 // as the visited marks.
 void StateSetTable::CollectCharSets(NFAState* pState, std::vector<bool>& vecVisited,
-                                    CharSetSet& charSets, int& nFirstId, int& nLastId,
+                                    CharSetIndex& charSets, int& nFirstId, int& nLastId,
                                     Budget* pBudget)
 {
     // A state is marked when it is first met, so that the work list holds
@@ -138,8 +197,9 @@ void StateSetTable::CollectCharSets(NFAState* pState, std::vector<bool>& vecVisi
         for (const Transition& t : p->m_vecTransitions)
             if (t.m_csChars.Any())
             {
+                bool bNew = false;
                 if (pPrevious == nullptr || *pPrevious != t.m_csChars)
-                    charSets.insert(t.m_csChars);
+                    charSets.Add(t.m_csChars, bNew);
                 pPrevious = &t.m_csChars;
                 if (Mark(t.m_pTarget))
                     vecWork.push_back(t.m_pTarget);
@@ -148,17 +208,17 @@ void StateSetTable::CollectCharSets(NFAState* pState, std::vector<bool>& vecVisi
 }
 
 // Refines one block, the union of all sets, by each set in turn.
-CharSetSet StateSetTable::AlphabetClasses(const CharSetSet& charSets, Budget* pBudget)
+CharSetSet StateSetTable::AlphabetClasses(const std::vector<CharSet>& vecSets, Budget* pBudget)
 {
     CharSet csAll;
-    for (const CharSet& cs : charSets)
+    for (const CharSet& cs : vecSets)
         csAll |= cs;
     std::vector<CharSet> vecBlocks;
     if (csAll.Any())
         vecBlocks.push_back(csAll);
     size_t nBytes = size_t(csAll.Count());
 
-    for (const CharSet& cs : charSets)
+    for (const CharSet& cs : vecSets)
     {
         if (vecBlocks.size() == nBytes)
             break; // every block is a single byte already
@@ -186,14 +246,17 @@ CharSetSet StateSetTable::AlphabetClasses(const CharSetSet& charSets, Budget* pB
 // depend on their order, and sorted only when they make a new set. Every set
 // reached gets its row once, and the rows do not depend on the order in which
 // they are filled: the work list is taken first in, first out.
-void StateSetTable::BuildTransitions()
+void StateSetTable::BuildTransitions(CharSetIndex& charSets)
 {
     Budget& budget = *m_pBudget;
     const size_t nClasses = m_vecClasses.size();
 
     // The classes of each distinct move set, by number: at most 256 classes.
+    // A move set's entry in vecSetClasses, by its number in charSets, is
+    // kNoClassSet until a first visit meets it.
+    const std::uint32_t kNoClassSet = 0xFFFFFFFFu;
     std::vector<CharSet> vecClassSets;
-    std::map<CharSet, std::uint32_t, CharSetLess> mapSetClasses;
+    std::vector<std::uint32_t> vecSetClasses(charSets.Sets().size(), kNoClassSet);
     // The moves of each state met, as runs of vecMoves: target, its place by
     // id, and class set.
     struct Move
@@ -280,20 +343,22 @@ void StateSetTable::BuildTransitions()
                         continue;
                     if (pPrevious == nullptr || *pPrevious != t.m_csChars)
                     {
-                        std::pair<std::map<CharSet, std::uint32_t, CharSetLess>::iterator, bool>
-                            itSet = mapSetClasses.try_emplace(t.m_csChars, 0u);
-                        if (itSet.second)
+                        bool bNew = false;
+                        const std::uint32_t nSet = charSets.Add(t.m_csChars, bNew);
+                        if (nSet >= vecSetClasses.size())
+                            vecSetClasses.resize(std::size_t(nSet) + 1, kNoClassSet);
+                        if (vecSetClasses[nSet] == kNoClassSet)
                         {
                             budget.Work((long long)nClasses);
                             CharSet csClasses;
                             for (size_t i = 0; i < nClasses; ++i)
                                 if (t.m_csChars.Intersects(m_vecClasses[i]))
                                     csClasses.Set((unsigned char)i);
-                            itSet.first->second = std::uint32_t(vecClassSets.size());
+                            vecSetClasses[nSet] = std::uint32_t(vecClassSets.size());
                             vecClassSets.push_back(csClasses);
                             budget.SetEntries(1);
                         }
-                        nClassSet = itSet.first->second;
+                        nClassSet = vecSetClasses[nSet];
                         pPrevious = &t.m_csChars;
                     }
                     vecMoves.push_back(Move{t.m_pTarget,

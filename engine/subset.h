@@ -1,11 +1,12 @@
 // subset.h - alphabet classes and the subset construction: the state-set table
 // between the automaton without empty moves and the transition tables.
 //
-// Classes: CharSetLess, CharSetSet, StateSetTable.
+// Classes: CharSetLess, CharSetSet, CharSetIndex, StateSetTable.
 // Tests: tests/subset_test.cpp.
 #ifndef TARQ_SUBSET_H
 #define TARQ_SUBSET_H
 
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <set>
@@ -23,6 +24,28 @@ struct CharSetLess
 };
 
 typedef std::set<CharSet, CharSetLess> CharSetSet;
+
+// Distinct sets numbered from 0 in the order they are first added, found by a
+// hash of their four words: a look-up reads one slot and, when its hash
+// matches, one set, where an ordered tree of many sets misses the cache at
+// each of its levels.
+class CharSetIndex
+{
+public:
+    CharSetIndex() : m_vecSlots(16, 0) {}
+
+    // The number of cs, added when it is new (then bNew is set).
+    std::uint32_t Add(const CharSet& cs, bool& bNew);
+    const std::vector<CharSet>& Sets() const { return m_vecSets; }
+
+private:
+    static std::uint64_t Hash(const CharSet& cs);
+    void Grow();
+
+    std::vector<CharSet> m_vecSets;
+    // Open addressing: the high half of a hash beside its set's number + 1; 0 is free.
+    std::vector<std::uint64_t> m_vecSlots;
+};
 
 // A hash of a StateSet's members, taken in address order. Rows are found by
 // it, not by the order of StateSets, whose comparisons walk the long
@@ -64,15 +87,17 @@ public:
     // vecVisited, indexed by state id, grows to the highest id visited; the
     // walk widens [nFirstId, nLastId] to the ids it visits.
     static void CollectCharSets(NFAState* pState, std::vector<bool>& vecVisited,
-                                CharSetSet& charSets, int& nFirstId, int& nLastId,
+                                CharSetIndex& charSets, int& nFirstId, int& nLastId,
                                 Budget* pBudget = nullptr);
-    static CharSetSet AlphabetClasses(const CharSetSet& charSets, Budget* pBudget = nullptr);
+    // vecSets in CharSetLess order, each once.
+    static CharSetSet AlphabetClasses(const std::vector<CharSet>& vecSets,
+                                      Budget* pBudget = nullptr);
 
 private:
     StateSetTable(const StateSetTable&) = delete;
     StateSetTable& operator=(const StateSetTable&) = delete;
 
-    void BuildTransitions();
+    void BuildTransitions(CharSetIndex& charSets);
     void CountAccepting();
 
     Budget m_budgetOwn;
