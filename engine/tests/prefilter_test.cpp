@@ -1,9 +1,11 @@
-// The prefilter: what it reads off the tables, and the search with its fast
-// paths against a plain search over the same tables, for generated patterns
-// and names, with the end character NUL and others.
+// The prefilter: what it reads off the tables and where it stops reading, and
+// the search with its fast paths against a plain search over the same tables,
+// for generated patterns and names, with the end character NUL and others.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -170,6 +172,75 @@ TEST(Prefilter, WhatTheTablesShow)
         std::sort(strRequired.begin(), strRequired.end());
         EXPECT_EQ(c.pszRequired, strRequired) << c.pszPattern;
         pStart->DeleteGraph();
+    }
+}
+
+// A graph built by hand: nStates states that lead every byte to the dead
+// state, the last one accepting; the caller points their moves.
+std::vector<DFAState> HandGraph(std::size_t nStates)
+{
+    std::vector<DFAState> vecStates(nStates, DFAState(RULE_NONE, false));
+    for (DFAState& state : vecStates)
+        std::fill(std::begin(state.m_pNext), std::end(state.m_pNext), g_pDeadState);
+    vecStates.back().m_bAccepting = true;
+    return vecStates;
+}
+
+// Past 2^20 runs of moves the tables are not read further and no byte is
+// required. A ring of states, each leading its even bytes to the next state
+// and its odd ones to the one after, but 'q' to the accepting state: 255 runs
+// of one byte a state, and a 'q' in every match.
+TEST(Prefilter, RequiresNothingPastItsRunsOfMoves)
+{
+    struct Case
+    {
+        std::size_t nRing;
+        const char* pszRequired;
+    };
+    const Case aCases[] = {
+        {2048, "q"}, // 522,240 runs
+        {4200, ""},  // 1,071,000 runs
+    };
+    for (const Case& c : aCases)
+    {
+        std::vector<DFAState> vecStates = HandGraph(c.nRing + 1);
+        for (std::size_t s = 0; s < c.nRing; ++s)
+            for (int b = 1; b < 256; ++b)
+                vecStates[s].m_pNext[b] = &vecStates[(s + 1 + b % 2) % c.nRing];
+        for (std::size_t s = 0; s < c.nRing; ++s)
+            vecStates[s].m_pNext['q'] = &vecStates[c.nRing];
+        Prefilter prefilter = Prefilter::Analyse(&vecStates[0]);
+        EXPECT_STREQ(c.pszRequired, prefilter.m_szRequired) << c.nRing << " states";
+    }
+}
+
+// Past 16 rounds of shrinking the sets no byte is required. A chain
+// s0 -x-> s1 -x-> ... -x-> sn, each sk but s0 leading 'y' back to s(k-1), and
+// s0 leading 'z' to the accepting state: every match holds a 'z'. The states
+// are taken deepest first, and the sets settle from s0 up along the moves on
+// 'y', one state a round: a chain of n takes n + 2 rounds.
+TEST(Prefilter, RequiresNothingPastItsRounds)
+{
+    struct Case
+    {
+        std::size_t nChain;
+        const char* pszRequired;
+    };
+    const Case aCases[] = {
+        {8, "z"},
+        {20, ""},
+    };
+    for (const Case& c : aCases)
+    {
+        std::vector<DFAState> vecStates = HandGraph(c.nChain + 2);
+        for (std::size_t s = 0; s < c.nChain; ++s)
+        {
+            vecStates[s].m_pNext['x'] = &vecStates[s + 1];
+            vecStates[s + 1].m_pNext['y'] = &vecStates[s];
+        }
+        vecStates[0].m_pNext['z'] = &vecStates.back();
+        Prefilter prefilter = Prefilter::Analyse(&vecStates[0]);
+        EXPECT_STREQ(c.pszRequired, prefilter.m_szRequired) << "a chain of " << c.nChain;
     }
 }
 
