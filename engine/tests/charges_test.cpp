@@ -191,6 +191,17 @@ std::string AlternativeStarts()
     return Repeat("q|(", 500) + Alternatives("a", 20000) + "y" + Repeat(")", 500);
 }
 
+std::string AlternativeStartsHalved()
+{
+    // «q|(q|(...(a|a|...|a)y...))» as in AlternativeStarts, 66 levels, each
+    // given the 40,000 first moves of the one inside, the alternatives' and
+    // those on to y: 2.70 million moves against the limit of 2 million;
+    // 1.36 million with their charge halved, and 29 M; 40,067 without, and
+    // 3 M. Both stay about 30% from the limit, which the other 40,000 moves
+    // hardly move.
+    return Repeat("q|(", 66) + Alternatives("a", 20000) + "y" + Repeat(")", 66);
+}
+
 std::string JoinedStarts()
 {
     // «b?(b?(...(a|a|...|a)...))»: 150 levels that accept the empty input,
@@ -337,6 +348,7 @@ const ChargeRow s_aRows[] = {
     {"MoveSetClasses", MoveSetClasses, nullptr},
     {"LoopMoves", LoopMoves, nullptr},
     {"AlternativeStarts", AlternativeStarts, nullptr},
+    {"AlternativeStartsHalved", AlternativeStartsHalved, nullptr},
     {"JoinedStarts", JoinedStarts, nullptr},
     {"RightEnds", RightEnds, nullptr},
     {"BalancedEnds", BalancedEnds, nullptr},
