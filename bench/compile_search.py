@@ -16,9 +16,9 @@ Every compile gives its time, peak, units of work, and minor page faults
 against its peak in pages. The output ends with a table per family (its
 slowest pattern, the time a unit, the most fresh pages per peak page, the
 largest peak) marking the goals that some pattern of at most 1 MiB breaks: more
-than 1.5 s, more than twice the slowest of the known slow shapes
-(dotstars_k_dots, the towers, the dot alternations) in the same run, a peak over
-512 MiB, more than three times its peak in fresh pages. With --steps, each
+than 1.5 s, more than 1.5 times dotstars_k_dots_50 (measured alone in the same
+run, also when --only leaves its family out), a peak over 512 MiB, more than
+three times its peak in fresh pages. With --steps, each
 family's slowest pattern and the one with the most fresh pages a peak page go
 through bench_compile_steps, and each charged step's dearest unit follows.
 
@@ -27,6 +27,7 @@ through bench_compile_steps, and each charged step's dearest unit follows.
 """
 import argparse
 import concurrent.futures
+import itertools
 import os
 import random
 import re
@@ -321,7 +322,39 @@ def families(quick):
         f["optional_%s" % b] = (lambda k, b=b: "(" * k + big(b, n_flat) + ")?" * k, levels)
         f["cat_%s" % b] = (lambda k, b=b: big(b, n_star) * k, [1, 10, 30, 100, 300, 1000])
         f["star_cat_%s" % b] = (lambda k, b=b: (big(b, n_star) + "*") * k, [1, 2, 5, 10, 30, 100, 300])
+    # 9. Moves on distinct sets: an alternation of n classes of three bytes
+    # each, all distinct, so that a start state has n moves on as many sets.
+    # Under a star, each state after a following alternation of k letters
+    # gets the start's moves again: (k + 1) n moves, up to the move limit.
+    sizes = [1000, 10000, 50000, 100000, 133000, 150000, 170000]
+    for lo in (128, 1):
+        for k in (1, 6, 14):
+            if quick and (lo, k) != (128, 6):
+                continue
+            f["distinct_sets_lo%d_alt%d" % (lo, k)] = (
+                lambda n, lo=lo, k=k: "(" + alt(triples(n, lo)) + alt("abcdefghijklmn"[:k]) + ")*", sizes)
+        f["distinct_sets_lo%d" % lo] = (lambda n, lo=lo: alt(triples(n, lo)), sizes)
+        f["distinct_sets_lo%d_then_alt6" % lo] = (lambda n, lo=lo: alt(triples(n, lo)) + alt("abcdef"), sizes)
+        f["distinct_sets_lo%d_star" % lo] = (lambda n, lo=lo: alt(triples(n, lo)) + "*",
+                                             [100, 500, 1000, 1300, 1400, 1500, 2000])
+    f["distinct_sets_fold_alt6"] = (lambda n: "((" + alt(triples(n, 1)) + ")\\i" + alt("abcdef") + ")*", sizes)
+    # 10. Just under each limit: the parameter grows to the first refusal and
+    # the step before it is bisected (automaton states, automaton moves, table
+    # states, set entries; the work limit is the reference's).
+    f["limit_nfa_states"] = (lambda n: "x" + "|a" * n, [100000, 300000, 450000, 499990, 500010, 524288])
+    f["limit_nfa_moves"] = (lambda n: "a*" * n, [500, 1000, 1100, 1150, 1160, 1200])
+    f["limit_table_states"] = (lambda n: "a" * n, [30000, 60000, 65000, 65535, 65536, 70000])
+    f["limit_table_states_window"] = (lambda k: "(a|b)*a" + "(a|b)" * k, list(range(10, 17)))
+    f["limit_set_entries"] = (lambda n: singles(1, 255) + "|" + alt(["b*"] * 100) + "|" + "b" * n,
+                              [1000, 5000, 10000, 11000, 12000, 13000, 14000])
     return f
+
+
+def triples(n, lo, seed=5):
+    """n distinct classes of three bytes from lo to 255, in a fixed random order."""
+    c = list(itertools.combinations(range(lo, 256), 3))
+    random.Random(seed).shuffle(c)
+    return ["[" + "".join(cls_byte(b) for b in t) + "]" for t in c[:n]]
 
 
 # The large operands of part 8: name -> (alternatives when flat, alternatives
@@ -478,18 +511,18 @@ def fmt(name, r):
         r["spent"], ("\n      " + r["defs_line"]) if r["defs_line"] else "", r["cmd"])
 
 
-# The known slow shapes, against which the others are held: families whose
-# names begin so.
-KNOWN_SLOW = ("dotstars_k_dots", "tower", "dots_alt")
+# The known slow shape against which the others are held, and its family.
+REFERENCE = "dotstars_k_dots_50"
+REFERENCE_FAMILY = "dotstars_k_dots"
 GOAL_SECONDS = 1.5
-GOAL_TIMES_KNOWN = 2.0
+GOAL_TIMES_KNOWN = 1.5
 GOAL_PEAK_MIB = 512
 GOAL_FAULTS_PER_PAGE = 3.0
 
 
 def breaks(r, known):
     """The goals a pattern of at most 1 MiB breaks, as letters: T over 1.5 s,
-    K over twice the slowest known slow shape, M a peak over 512 MiB, F more
+    K over 1.5 times the reference shape, M a peak over 512 MiB, F more
     fresh pages than three times its peak."""
     if r["size"] > MIB:
         return ""
@@ -551,11 +584,17 @@ def main():
                     n, len(res), worst[0], worst[1]["wall"], worst[1]["rss"], ns_per_unit(worst[1]),
                     worst[1]["outcome"][:28]), flush=True)
 
+    # The reference shape, made here when --only left its family out.
+    if REFERENCE not in {name for _, name, _ in all_results}:
+        make, _ = fams[REFERENCE_FAMILY]
+        pat, defs = write_case(args.out, REFERENCE, make(int(REFERENCE.rsplit("_", 1)[1])))
+        all_results.append((REFERENCE_FAMILY, REFERENCE, run_one(args.bench, pat, defs)))
+
     # Measured again alone, in rounds, the least of the rounds: the top
     # candidates, each family's slowest when it took a tenth of a second or
-    # more, the slowest of the known slow shapes and whatever breaks a goal in
-    # the sweep. Definitions stay with the compiler, so that their memory adds
-    # up: the patterns alone are ranked by memory too.
+    # more, the reference shape and whatever breaks a goal in the sweep.
+    # Definitions stay with the compiler, so that their memory adds up: the
+    # patterns alone are ranked by memory too.
     final = {name: r for _, name, r in all_results}
     family_of = {name: fam for fam, name, _ in all_results}
     again = set()
@@ -569,10 +608,10 @@ def main():
             slowest[fam] = name
     again.update(name for name in slowest.values() if final[name]["wall"] >= 0.1)
     again.update(name for name in final if breaks(final[name], 0.0))
+    again.add(REFERENCE)
     final.update(alone(args.bench, {name: final[name] for name in sorted(again)}, args.rounds))
-    known = max([r["wall"] for name, r in final.items() if r.get("alone") and family_of[name].startswith(KNOWN_SLOW)]
-                or [0.0])
-    # Those that break the bound of twice the known slow shapes, alone too.
+    known = final[REFERENCE]["wall"]
+    # Those that break the bound of 1.5 times the reference, alone too.
     final.update(alone(args.bench, {name: r for name, r in final.items()
                                     if not r.get("alone") and "K" in breaks(r, known)}, args.rounds))
 
@@ -587,10 +626,8 @@ def main():
     # pages per peak page and the largest peak of its patterns, and the goals
     # that any of its patterns of at most 1 MiB breaks.
     print("\n== per family (the slowest of each measured alone when 0.1 s or more) ==")
-    print("the slowest of the known slow shapes (%s): %.3f s; dotstars_k_dots_50: %s" % (
-        ", ".join(KNOWN_SLOW), known,
-        "%.3f s" % final["dotstars_k_dots_50"]["wall"] if "dotstars_k_dots_50" in final else "not run"))
-    print("marks: T over %.1f s, K over %.0f times %.3f s, M a peak over %d MiB, F over %.0f fresh pages a peak page"
+    print("the reference shape %s: %.3f s alone" % (REFERENCE, known))
+    print("marks: T over %.1f s, K over %.1f times %.3f s, M a peak over %d MiB, F over %.0f fresh pages a peak page"
           % (GOAL_SECONDS, GOAL_TIMES_KNOWN, known, GOAL_PEAK_MIB, GOAL_FAULTS_PER_PAGE))
     print("%-28s %4s  %-34s %9s %8s %8s %8s %9s %10s  %s" % (
         "family", "runs", "slowest", "bytes", "wall s", "ns/unit", "max ns/u", "faults/pg", "peak MiB", "marks"))
