@@ -32,6 +32,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -253,6 +254,24 @@ std::string RightNested(const std::string& strLeft, size_t nLevels, const std::s
     return Repeat(strLeft + "|(", nLevels) + strInner + std::string(nLevels, ')');
 }
 
+// «((t1|t2|...|tn)(a|b|c|d|e|f))*»: n distinct classes of three bytes of 0x80
+// to 0xff, in a fixed random order, so that the start state has n moves on
+// as many sets and each of the six letters' states gets them again.
+std::string DistinctSets(size_t nSets)
+{
+    std::vector<std::string> vecTriples;
+    for (int a = 128; a < 256; ++a)
+        for (int b = a + 1; b < 256; ++b)
+            for (int c = b + 1; c < 256; ++c)
+                vecTriples.push_back(ClassOf({a, b, c}));
+    std::mt19937 rng(5);
+    std::shuffle(vecTriples.begin(), vecTriples.end(), rng);
+    std::string str = "((";
+    for (size_t i = 0; i < nSets; ++i)
+        str += (i ? "|" : "") + vecTriples[i];
+    return str + ")(a|b|c|d|e|f))*";
+}
+
 struct Shape
 {
     const char* pszName;
@@ -308,6 +327,8 @@ const std::vector<Shape>& Shapes()
         {"star_a_5000", [] { return "(" + Repeat("a|", 4999) + "a)*"; }},
         {"nest500_a_20000",
          [] { return RightNested("q", 500, "(" + Repeat("a|", 19999) + "a)y"); }},
+        {"dotstars_k_dots_50", [] { return "(" + Repeat(".*|", 49) + ".*)|" + std::string(65000, '.'); }},
+        {"distinct_sets_133k", [] { return DistinctSets(133000); }},
     };
     return s_vecShapes;
 }
