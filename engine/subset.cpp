@@ -9,6 +9,8 @@
 #include "subset.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <unordered_map>
 
@@ -31,14 +33,30 @@ std::vector<CharSet> ToCharSetVector(const CharSetSet& sets)
     return vecCharSet;
 }
 
-std::uint64_t CharSetIndex::Hash(const CharSet& cs)
+// A mix of each bit into all: the finaliser of SplitMix64.
+static std::uint64_t Mix(std::uint64_t n)
 {
-    std::uint64_t nHash = 0x9E3779B97F4A7C15ull;
+    n = (n ^ (n >> 30)) * 0xBF58476D1CE4E5B9ull;
+    n = (n ^ (n >> 27)) * 0x94D049BB133111EBull;
+    return n ^ (n >> 31);
+}
+
+// A key drawn afresh for each index, so that no pattern can be written whose
+// sets all fall on a few slots. The key decides only where the sets lie,
+// never their numbers, so the tables do not depend on it.
+CharSetIndex::CharSetIndex() : m_vecSlots(16, 0)
+{
+    static std::atomic<std::uint64_t> s_nIndexes(0);
+    std::uint64_t nLocal = 0;
+    m_nKey = Mix(std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 Mix(std::uint64_t(std::uintptr_t(&nLocal)) + s_nIndexes++));
+}
+
+std::uint64_t CharSetIndex::Hash(const CharSet& cs) const
+{
+    std::uint64_t nHash = m_nKey;
     for (int w = 0; w < 4; ++w)
-    {
-        nHash = (nHash ^ cs.Word(w)) * 0xBF58476D1CE4E5B9ull;
-        nHash ^= nHash >> 29;
-    }
+        nHash = Mix(nHash ^ cs.Word(w));
     return nHash;
 }
 

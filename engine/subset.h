@@ -26,22 +26,23 @@ struct CharSetLess
 typedef std::set<CharSet, CharSetLess> CharSetSet;
 
 // Distinct sets numbered from 0 in the order they are first added, found by a
-// hash of their four words: a look-up reads one slot and, when its hash
+// keyed hash of their four words: a look-up reads one slot and, when its hash
 // matches, one set, where an ordered tree of many sets misses the cache at
 // each of its levels.
 class CharSetIndex
 {
 public:
-    CharSetIndex() : m_vecSlots(16, 0) {}
+    CharSetIndex();
 
     // The number of cs, added when it is new (then bNew is set).
     std::uint32_t Add(const CharSet& cs, bool& bNew);
     const std::vector<CharSet>& Sets() const { return m_vecSets; }
 
 private:
-    static std::uint64_t Hash(const CharSet& cs);
+    std::uint64_t Hash(const CharSet& cs) const;
     void Grow();
 
+    std::uint64_t m_nKey;
     std::vector<CharSet> m_vecSets;
     // Open addressing: the high half of a hash beside its set's number + 1; 0 is free.
     std::vector<std::uint64_t> m_vecSlots;
