@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <ostream>
+#include <string>
 
 #include "budget.h"
 #include "helpers.h"
@@ -41,17 +43,46 @@ void ExpectOutcome(const std::string& strPattern, const char* pszMessage, int nP
 const char* const OK = nullptr;
 const char* const COMPLEX = "expression too complex";
 
-TEST(Limits, MebibytePatterns)
+// A pattern of 1 MiB ends with its outcome: the limit that its shape reaches
+// first, or success. Each row is a test of its own, so that the long compiles
+// run side by side.
+struct MebibyteRow
 {
-    const size_t MiB = 1 << 20;
-    ExpectOutcome(std::string(MiB, 'a'), COMPLEX, 0, "literal: automaton states");
-    ExpectOutcome("x" + Repeat("|a", MiB / 2), COMPLEX, 0, "alternation: automaton states");
-    ExpectOutcome(Repeat("a*", MiB / 2), COMPLEX, 0, "stars: automaton moves");
-    ExpectOutcome(Repeat("[a-z]", MiB / 5), COMPLEX, 0, "classes: table states");
-    ExpectOutcome(Repeat("(a|b)", MiB / 5), COMPLEX, 0, "groups: table states");
-    ExpectOutcome(Repeat("(a+)", MiB / 4), COMPLEX, 0, "plus groups: automaton states");
-    ExpectOutcome(std::string(MiB, ' ') + "a", OK, 0, "blanks");
+    const char* pszName; // the shape, then the limit it reaches
+    std::string (*pPattern)();
+    const char* pszMessage; // null when the pattern compiles
+};
+
+// Names the row, not its bytes, in the test's listing.
+void PrintTo(const MebibyteRow& row, std::ostream* pOs)
+{
+    *pOs << row.pszName;
 }
+
+const size_t MiB = 1 << 20;
+
+const MebibyteRow s_aMebibyteRows[] = {
+    {"LiteralAutomatonStates", [] { return std::string(MiB, 'a'); }, COMPLEX},
+    {"AlternationAutomatonStates", [] { return "x" + Repeat("|a", MiB / 2); }, COMPLEX},
+    {"StarsAutomatonMoves", [] { return Repeat("a*", MiB / 2); }, COMPLEX},
+    {"ClassesTableStates", [] { return Repeat("[a-z]", MiB / 5); }, COMPLEX},
+    {"GroupsTableStates", [] { return Repeat("(a|b)", MiB / 5); }, COMPLEX},
+    {"PlusGroupsAutomatonStates", [] { return Repeat("(a+)", MiB / 4); }, COMPLEX},
+    {"Blanks", [] { return std::string(MiB, ' ') + "a"; }, OK},
+};
+
+class MebibytePatterns : public ::testing::TestWithParam<MebibyteRow>
+{
+};
+
+TEST_P(MebibytePatterns, EndWithTheirOutcome)
+{
+    ExpectOutcome(GetParam().pPattern(), GetParam().pszMessage, 0, GetParam().pszName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, MebibytePatterns, ::testing::ValuesIn(s_aMebibyteRows),
+                         [](const ::testing::TestParamInfo<MebibyteRow>& info)
+                         { return std::string(info.param.pszName); });
 
 TEST(Limits, LongLiteralMatches)
 {
