@@ -237,10 +237,11 @@ long long PoolBytes(const TARQ_Regex& re)
 // A refused compile leaves nothing behind but its automaton states: compiled
 // again and again in one matcher, the rest of the memory stays as it was
 // after the first time. The pattern is refused while its tables are made,
-// when all of its 50,002 table states are known.
+// when all of its 50,002 table states are known: after every table state and
+// about 20,000 of their stop states were made.
 TEST(Limits, RefusedCompilesKeepOnlyTheirAutomaton)
 {
-    const std::string strPattern = "(" + Repeat(".*|", 40) + ".*)|" + std::string(50000, '.');
+    const std::string strPattern = "(.*)|" + std::string(50000, '.');
     TARQ_Regex re('\0');
     ASSERT_EQ(TARQ_OK, re.Compile("keep").m_nStatus);
     EXPECT_EQ(COMPLEX, re.Compile(strPattern).m_strMessage);
