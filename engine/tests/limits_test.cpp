@@ -138,12 +138,16 @@ TEST(Limits, TableStatesBoundary)
 
 TEST(Limits, AutomatonStatesBoundary)
 {
-    // In definitions, which build no tables: a byte makes two states, and a
-    // copy of «a|b» three (its second start state is left behind).
+    // In definitions, which build no tables: a byte makes two states, a copy
+    // of «a|b» three (its second start state is left behind), and a copy of
+    // $k, 1,000 bytes, 2,000. Most of the states are copied, which takes
+    // fewer allocations than making them from bytes.
     TARQ_Regex re('\0');
     ASSERT_EQ(TARQ_OK, re.Define("$e", "a|b").m_nStatus);
-    EXPECT_EQ(TARQ_OK, re.Define("$d", std::string(500000, 'a')).m_nStatus) << "1,000,000";
-    TARQ_Error err = re.Define("$f", "($e)" + std::string(499999, 'a'));
+    ASSERT_EQ(TARQ_OK, re.Define("$k", std::string(1000, 'a')).m_nStatus);
+    EXPECT_EQ(TARQ_OK, re.Define("$d", std::string(1000, 'a') + Repeat("$k", 499)).m_nStatus)
+        << "1,000,000";
+    TARQ_Error err = re.Define("$f", "($e)" + std::string(999, 'a') + Repeat("$k", 499));
     EXPECT_EQ(TARQ_ERR_EXPR, err.m_nStatus) << "1,000,001";
     EXPECT_EQ(TOO_COMPLEX, err.m_strMessage);
     EXPECT_EQ(0, err.m_nPosition);
