@@ -60,7 +60,7 @@ std::uint64_t CharSetIndex::Hash(const CharSet& cs) const
     return nHash;
 }
 
-std::uint32_t CharSetIndex::Add(const CharSet& cs, bool& bNew)
+std::uint32_t CharSetIndex::Add(const CharSet& cs)
 {
     const std::uint64_t nHash = Hash(cs);
     const std::uint64_t nHigh = nHash & 0xFFFFFFFF00000000ull;
@@ -70,7 +70,6 @@ std::uint32_t CharSetIndex::Add(const CharSet& cs, bool& bNew)
         std::uint64_t nSlot = m_vecSlots[i];
         if (nSlot == 0)
         {
-            bNew = true;
             std::uint32_t nNumber = std::uint32_t(m_vecSets.size());
             m_vecSets.push_back(cs);
             m_vecSlots[i] = nHigh | (nNumber + 1u);
@@ -80,10 +79,7 @@ std::uint32_t CharSetIndex::Add(const CharSet& cs, bool& bNew)
         }
         if ((nSlot & 0xFFFFFFFF00000000ull) == nHigh &&
             m_vecSets[std::size_t(std::uint32_t(nSlot) - 1u)] == cs)
-        {
-            bNew = false;
             return std::uint32_t(nSlot) - 1u;
-        }
     }
 }
 
@@ -215,9 +211,8 @@ void StateSetTable::CollectCharSets(NFAState* pState, std::vector<bool>& vecVisi
         for (const Transition& t : p->m_vecTransitions)
             if (t.m_csChars.Any())
             {
-                bool bNew = false;
                 if (pPrevious == nullptr || *pPrevious != t.m_csChars)
-                    charSets.Add(t.m_csChars, bNew);
+                    charSets.Add(t.m_csChars);
                 pPrevious = &t.m_csChars;
                 if (Mark(t.m_pTarget))
                     vecWork.push_back(t.m_pTarget);
@@ -271,7 +266,8 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
 
     // The classes of each distinct move set, by number: at most 256 classes.
     // A move set's entry in vecSetClasses, by its number in charSets, is
-    // kNoClassSet until a first visit meets it.
+    // kNoClassSet until a first visit meets it. The walk of CollectCharSets
+    // followed every move that a row can follow, so each set met is there.
     const std::uint32_t kNoClassSet = 0xFFFFFFFFu;
     std::vector<CharSet> vecClassSets;
     std::vector<std::uint32_t> vecSetClasses(charSets.Sets().size(), kNoClassSet);
@@ -361,10 +357,7 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
                         continue;
                     if (pPrevious == nullptr || *pPrevious != t.m_csChars)
                     {
-                        bool bNew = false;
-                        const std::uint32_t nSet = charSets.Add(t.m_csChars, bNew);
-                        if (nSet >= vecSetClasses.size())
-                            vecSetClasses.resize(std::size_t(nSet) + 1, kNoClassSet);
+                        const std::uint32_t nSet = charSets.Add(t.m_csChars);
                         if (vecSetClasses[nSet] == kNoClassSet)
                         {
                             budget.Work((long long)nClasses);

@@ -34,8 +34,8 @@ class CharSetIndex
 public:
     CharSetIndex();
 
-    // The number of cs, added when it is new (then bNew is set).
-    std::uint32_t Add(const CharSet& cs, bool& bNew);
+    // The number of cs, which is added when it is new.
+    std::uint32_t Add(const CharSet& cs);
     const std::vector<CharSet>& Sets() const { return m_vecSets; }
 
 private:
