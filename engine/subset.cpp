@@ -121,10 +121,7 @@ template <class It> static std::size_t HashMembers(It itBegin, It itEnd)
 // sum of the members' shares, so that a set's targets are hashed in any order.
 static std::uint64_t HashMember(const NFAState* pMember)
 {
-    std::uint64_t n = std::uint64_t(std::uintptr_t(pMember));
-    n = (n ^ (n >> 30)) * 0xBF58476D1CE4E5B9ull;
-    n = (n ^ (n >> 27)) * 0x94D049BB133111EBull;
-    return n ^ (n >> 31);
+    return Mix(std::uint64_t(std::uintptr_t(pMember)));
 }
 
 // What sorting n items costs: n times the bits of n.
