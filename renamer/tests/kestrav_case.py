@@ -101,10 +101,10 @@ class KestravCase(winetest.WineTestCase):
     def assertRun(self, result, out=None, err=None, code=None):
         """Compares the parts given, as the bytes kestrav writes."""
         if err is not None:
-            self.assertEqual(result.err, B(err))
+            self.assertEqual(result.err, B(err), result)
         if out is not None:
             # A run shorter than a second takes 0 or 1 seconds by the clock.
             actual = re.sub(rb"Operation took [01] seconds\.", b"Operation took 0 seconds.", result.out)
-            self.assertEqual(actual, B(out))
+            self.assertEqual(actual, B(out), result)
         if code is not None:
             self.assertEqual(result.code, code, result)

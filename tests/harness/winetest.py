@@ -90,6 +90,17 @@ def _drain(fd):
             return
 
 
+# Now and then, on a busy machine, Wine ends a process with exit code 1 before
+# the program has started, writing nothing: its own early set-up failed (under
+# a small data limit it does so every time). The programs run here never end so
+# of their own accord: kestrav writes a line before each exit with code 1 (a
+# test interrupts it only after one), and a failing command of a batch that
+# cmd runs writes its own. Such a run is made
+# again, up to this many times. Under a data limit that end is what the test
+# looks for, and it is returned at once.
+STARTUP_RETRIES = 3
+
+
 def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, timeout=30, data_limit=None,
         file_limit=None, env=None):
     """Runs program (a Windows program path, or a Wine command such as "cmd")
@@ -112,6 +123,17 @@ def run(program, args=(), cwd=None, keys=None, console=False, sigint_when=None, 
         holds the same limit.
     env: more environment variables for the program.
     """
+    once = (program, args, cwd, keys, console, sigint_when, timeout, data_limit, file_limit, env)
+    result = _run_once(*once)
+    for _ in range(STARTUP_RETRIES):
+        if data_limit is not None or result != (b"", b"", 1):
+            break
+        time.sleep(0.5)
+        result = _run_once(*once)
+    return result
+
+
+def _run_once(program, args, cwd, keys, console, sigint_when, timeout, data_limit, file_limit, env):
     extra_env = env
     env = wine_env()
     env.update(extra_env or {})
