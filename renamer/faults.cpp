@@ -20,6 +20,7 @@ long g_nAllocations = 0; // counted from the walk's start
 long g_nListings = 0;
 long g_nMoveToHold = 0; // 0: none
 long g_nMoves = 0;
+DWORD g_nHandlerDelay = 0;     // milliseconds
 HANDLE g_hInterrupt = nullptr; // set when the interrupt handler starts
 
 // The number at the start of the environment variable's value, or 0; when
@@ -50,7 +51,10 @@ void FaultWalkStarts()
     g_nListingToFail = ReadNumber("KESTRAV_FAULT_LISTING", &pszRest);
     if (*pszRest == ':')
         g_nListingError = std::strtoul(pszRest + 1, nullptr, 10);
-    g_nMoveToHold = ReadNumber("KESTRAV_FAULT_HOLD", nullptr);
+    pszRest = "";
+    g_nMoveToHold = ReadNumber("KESTRAV_FAULT_HOLD", &pszRest);
+    if (*pszRest == ':')
+        g_nHandlerDelay = std::strtoul(pszRest + 1, nullptr, 10);
     g_hInterrupt = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     g_bInWalk = true;
 }
@@ -83,6 +87,7 @@ void FaultInterruptArrives()
 {
     if (g_hInterrupt)
         SetEvent(g_hInterrupt);
+    Sleep(g_nHandlerDelay);
 }
 
 void* operator new(std::size_t nSize)

@@ -6,10 +6,11 @@
 //   KESTRAV_FAULT_LISTING=K[:E] the K-th FindFirstFileA or FindNextFileA call of
 //                               the walk fails with the error E (by default
 //                               ERROR_NOT_ENOUGH_MEMORY)
-//   KESTRAV_FAULT_HOLD=K        the K-th rename step holds between its undo
+//   KESTRAV_FAULT_HOLD=K[:M]    the K-th rename step holds between its undo
 //                               record and its move, after "<held>" on standard
 //                               error, until an interrupt arrives and for half
-//                               a second more
+//                               a second more; the interrupt handler, once
+//                               started, waits M milliseconds (by default none)
 //
 // Covered by renamer/tests/test_faults.py.
 #pragma once

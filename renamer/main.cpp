@@ -201,7 +201,9 @@ int main(int argc, char* argv[])
         return Fail(kNoMemoryToRename);
     }
 
-    // 11. The undo batch; one that cannot be written fails the run.
+    // 11. The undo batch; one that cannot be written fails the run. After an
+    //     interrupt the handler writes it and ends the run.
+    StopIfInterrupted();
     bool bUndoWritten = g_strUndoPath.empty() || WriteUndoFile();
 
     // 12. The pause.

@@ -84,7 +84,8 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
     std::string source = std::string(pszFolder) + pszName;
     std::string dest = std::string(pszFolder) + strTarget;
 
-    // 4. The match line, left open for the question or an error.
+    // 4. The match line, left open for the question or an error; none after an interrupt.
+    StopIfInterrupted();
     WriteErrOpen(std::string("\n\"") + pszName + "\"" + kArrow + "\"" + strTarget + "\"");
 
     // 5. The question, unless /Y; N skips the rename.

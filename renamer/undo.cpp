@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ const char kWriteFailed[] = "ERROR: Failed to write undo script file ";
 
 CRITICAL_SECTION g_csUndo;
 bool g_bUndoArmed = false;                  // g_ofsUndo is open and its batch not yet written
+std::atomic<bool> g_bInterrupted(false);    // the handler has begun
 HANDLE g_hUndoFile = INVALID_HANDLE_VALUE;  // the file g_ofsUndo writes, for the cut-back
 std::vector<FileIdentity> g_vecUndoFolders; // the folders that hold it, innermost first
 
@@ -137,6 +139,7 @@ void NoteUndoFolders()
 
 BOOL WINAPI OnConsoleControl(DWORD)
 {
+    g_bInterrupted = true;
     FaultInterruptArrives();
     EnterCriticalSection(&g_csUndo);
     if (g_bUndoArmed)
@@ -167,6 +170,12 @@ void ArmUndoOnInterrupt()
 {
     UndoLock lock;
     g_bUndoArmed = true;
+}
+
+void StopIfInterrupted()
+{
+    while (g_bInterrupted)
+        Sleep(INFINITE);
 }
 
 void AddUndoRecord(const char* pszNewPath, const char* pszNewName, const char* pszOldPath,

@@ -67,3 +67,9 @@ void InstallInterruptHandler();
 
 // Tells the handler that g_ofsUndo is open and awaits its batch.
 void ArmUndoOnInterrupt();
+
+// Called by the main thread before each rename step and before the batch of a
+// finished walk: once an interrupt has come, it waits there for the handler,
+// which ends the process, so that no step begins after the interrupt and the
+// run never ends as if none had come.
+void StopIfInterrupted();

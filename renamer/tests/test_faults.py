@@ -66,13 +66,35 @@ class UndoLockTest(KestravCase):
         # a1's target a2 exists, so its move fails. The test build holds the
         # step between the record and the move until Ctrl+C arrives: the
         # handler must wait for the step, whose failed move drops the record,
-        # so that the batch never moves a2 onto a1.
-        layout = {"a1": b"one", "a2": b"two"}
+        # so that the batch never moves a2 onto a1. A handler that goes on late
+        # (here 2 s after it starts, long after the step) must still end the
+        # run: the walk, with no step left, waits for it instead of ending as
+        # if no interrupt had come.
+        for hold in ("1", "1:2000"):
+            with self.subTest(hold=hold):
+                layout = {"a1": b"one", "a2": b"two"}
+                tree = self.tree(layout, under="t" + hold.replace(":", "-"))
+                r = self.kestrav_faults({"KESTRAV_FAULT_HOLD": hold}, "/E:a1", "/T:a2", "/F", "/Y", "/Q",
+                                        "/U:..\\u.bat", cwd=tree, console=True, sigint_when=b"<held>")
+                self.assertEqual(r.code, 1, r)
+                self.assertEqual((self.tmp / "u.bat").read_bytes(), batch(), r)
+                self.assertEqual(run("cmd", ["/c", "..\\u.bat"], cwd=str(tree)).code, 0)
+                self.assertEqual(read_tree(tree), layout)
+
+    def test_no_step_after_an_interrupt(self):
+        # The first rename is held until Ctrl+C and its handler goes on only
+        # 2 s later: the second rename must not begin meanwhile.
+        self.script(b"a1\ta2\nb1\tb2\n")
+        layout = {"a1": b"one", "b1": b"two"}
         tree = self.tree(layout)
-        r = self.kestrav_faults({"KESTRAV_FAULT_HOLD": "1"}, "/E:a1", "/T:a2", "/F", "/Y", "/Q", "/U:..\\u.bat",
+        r = self.kestrav_faults({"KESTRAV_FAULT_HOLD": "1:2000"}, "../rules.txt", "/F", "/Y", "/Q", "/U:..\\u.bat",
                                 cwd=tree, console=True, sigint_when=b"<held>")
         self.assertEqual(r.code, 1, r)
-        self.assertEqual((self.tmp / "u.bat").read_bytes(), batch(), r)
+        self.assertEqual(r.err.count(b"==>"), 1, r)
+        old = "a1" if "a1" not in read_tree(tree) else "b1"
+        new = old[0] + "2"
+        self.assertEqual(read_tree(tree), dict({k: v for k, v in layout.items() if k != old}, **{new: layout[old]}))
+        self.assertEqual((self.tmp / "u.bat").read_bytes(), batch((new, old, ".\\" + new, ".\\" + old)), r)
         self.assertEqual(run("cmd", ["/c", "..\\u.bat"], cwd=str(tree)).code, 0)
         self.assertEqual(read_tree(tree), layout)
 
