@@ -94,10 +94,9 @@ def _drain(fd):
 # the program has started, writing nothing: its own early set-up failed (under
 # a small data limit it does so every time). The programs run here never end so
 # of their own accord: kestrav writes a line before each exit with code 1 (a
-# test interrupts it only after one), and a failing command of a batch that
-# cmd runs writes its own. Such a run is made
-# again, up to this many times. Under a data limit that end is what the test
-# looks for, and it is returned at once.
+# test interrupts it only after one), and a failing command of a batch that cmd
+# runs writes its own. Such a run is made again, up to this many times. Under a
+# data limit that end is what the test looks for, and it is returned at once.
 STARTUP_RETRIES = 3
 
 
