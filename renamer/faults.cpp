@@ -24,12 +24,16 @@ DWORD g_nHandlerDelay = 0;     // milliseconds
 HANDLE g_hInterrupt = nullptr; // set when the interrupt handler starts
 
 // The number at the start of the environment variable's value, or 0; when
-// asked, where the text after it begins.
+// asked, where the text after it begins ("" when the variable is not set).
 long ReadNumber(const char* pszName, const char** ppszRest)
 {
     const char* pszValue = std::getenv(pszName);
     if (pszValue == nullptr)
+    {
+        if (ppszRest)
+            *ppszRest = "";
         return 0;
+    }
     char* pszEnd = nullptr;
     long nValue = std::strtol(pszValue, &pszEnd, 10);
     if (ppszRest)
@@ -47,11 +51,10 @@ bool AllocationFails()
 void FaultWalkStarts()
 {
     g_nAllocationToFail = ReadNumber("KESTRAV_FAULT_ALLOCATION", nullptr);
-    const char* pszRest = "";
+    const char* pszRest = nullptr;
     g_nListingToFail = ReadNumber("KESTRAV_FAULT_LISTING", &pszRest);
     if (*pszRest == ':')
         g_nListingError = std::strtoul(pszRest + 1, nullptr, 10);
-    pszRest = "";
     g_nMoveToHold = ReadNumber("KESTRAV_FAULT_HOLD", &pszRest);
     if (*pszRest == ':')
         g_nHandlerDelay = std::strtoul(pszRest + 1, nullptr, 10);
