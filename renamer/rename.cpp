@@ -4,11 +4,13 @@
 // gives the entry's new name, in the same folder. These moves are never
 // attempted and fail like a refused move: a target that would leave the folder
 // (a separator, a drive or stream colon, "." or "..") or is empty; an entry
-// whose name ends in a dot or a blank (its path names another entry); and a
+// whose name ends in a dot or a blank or holds a separator (its path names
+// another entry); and a
 // move whose old or new full path reaches MAX_PATH characters (the undo
 // batch could not move it back). With an undo file, neither is a move whose
-// names or paths the batch cannot spell, nor that of a folder holding the undo
-// file.
+// names or paths the batch cannot spell, that of a folder holding the undo
+// file, one onto the entry's own name, nor one whose old name answers for
+// another entry too (undo.h).
 #include "rename.h"
 
 #include <windows.h>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "faults.h"
+#include "folder_names.h"
 #include "options.h"
 #include "prompts.h"
 #include "rules.h"
@@ -53,7 +56,7 @@ bool FitsMaxPath(const std::string& strPath)
 bool CanMove(bool bFolder, const char* pszName, const std::string& strTarget,
              const std::string& source, const std::string& dest)
 {
-    return IsPlainName(strTarget) && !EndsInDotOrBlank(pszName) && FitsMaxPath(source) &&
+    return IsPlainName(strTarget) && !NamesAnotherEntry(pszName) && FitsMaxPath(source) &&
            FitsMaxPath(dest) &&
            (g_strUndoPath.empty() || CanUndoRename(bFolder, dest, strTarget, source, pszName));
 }
@@ -106,7 +109,11 @@ bool RenameEntry(void* pUser, bool bFolder, const char* pszFolder, const char* p
                 FaultBeforeMove();
                 bMoved = MovePath(source.c_str(), dest.c_str());
                 if (bMoved)
+                {
                     ++g_nRenamed;
+                    if (!g_strUndoPath.empty())
+                        NoteRenamed(pszFolder, pszName, strTarget);
+                }
                 else
                     DropNewestUndoRecord();
             }

@@ -5,6 +5,13 @@
 // page with '%' doubled. A rename that the OEM code page cannot spell exactly
 // (no best-fit substitutes) is refused while the undo file is open: its move
 // line would name another entry, or none.
+//
+// cmd's move replaces an existing file without asking and moves an entry into
+// an existing folder, so the batch moves nothing onto a name that is taken: a
+// rename whose move line would name the entry itself or another entry is
+// refused, and in the batch each move line follows a test that its old name is
+// free, which stops the batch (after an error line and the pause) when a move
+// failed or the tree changed since the run.
 #include "undo.h"
 
 #include <windows.h>
@@ -16,6 +23,7 @@
 #include <vector>
 
 #include "faults.h"
+#include "folder_names.h"
 #include "identity.h"
 #include "options.h"
 #include "prompts.h"
@@ -31,6 +39,10 @@ const char kEchoOff[] = "@echo off";
 const char kEcho[] = "echo ";
 const char kMove[] = "move ";
 const char kPause[] = "pause";
+const char kIfTaken[] = "if exist ";
+const char kGotoStop[] = " goto stop";
+const char kStopLines[][80] = {"goto end", ":stop",
+                               "echo ERROR: The old name is taken. The undo stops here.", ":end"};
 const char kArrowByte = '\xF2'; // greater-or-equal sign in code page 437
 const char kWriteFailed[] = "ERROR: Failed to write undo script file ";
 
@@ -92,6 +104,12 @@ void ToBatchText(const std::string& strAnsi, std::string& strOut)
         if (c == '%')
             strOut += '%';
     }
+}
+
+// Whether the two names differ in case alone, or not at all.
+bool IsCaseVariant(const std::string& strName1, const std::string& strName2)
+{
+    return FoldName(strName1) == FoldName(strName2);
 }
 
 // Writes one line of the batch and flushes it. While the stream takes every
@@ -216,13 +234,30 @@ bool OpenUndoFile()
 bool CanUndoRename(bool bFolder, const std::string& strNewPath, const std::string& strNewName,
                    const std::string& strOldPath, const std::string& strOldName)
 {
+    // 1. cmd reads every name and path exactly.
     if (!CanSpell(strNewPath) || !CanSpell(strNewName) || !CanSpell(strOldPath) ||
         !CanSpell(strOldName))
         return false;
-    FileIdentity id;
-    return !bFolder || !GetFileIdentity(strOldPath, id) ||
-           std::find(g_vecUndoFolders.begin(), g_vecUndoFolders.end(), id) ==
-               g_vecUndoFolders.end();
+
+    // 2. No folder that holds the undo file.
+    FileIdentity idOld, idNew;
+    if (bFolder && GetFileIdentity(strOldPath, idOld) &&
+        std::find(g_vecUndoFolders.begin(), g_vecUndoFolders.end(), idOld) !=
+            g_vecUndoFolders.end())
+        return false;
+
+    // 3. The new path does not name the entry itself (the same name, another
+    //    case of it, trailing dots or blanks, a short name), unless it is the
+    //    file's own name in another case: its move line is then the file's
+    //    rename back. A new path that names another entry fails in the move.
+    if (GetFileIdentity(strNewPath, idNew) &&
+        (!GetFileIdentity(strOldPath, idOld) || idOld == idNew) &&
+        (bFolder || !IsCaseVariant(strNewName, strOldName)))
+        return false;
+
+    // 4. Once the entry has moved, nothing else answers to its old name.
+    std::string strFolder = strOldPath.substr(0, strOldPath.size() - strOldName.size());
+    return !IsNameShared(strFolder, strOldName);
 }
 
 long long WriteUndoBatch(std::ostream& os)
@@ -246,10 +281,17 @@ long long WriteUndoBatch(std::ostream& os)
                 std::string(kEcho) + "\"" + strNewName + "\" " + kArrowByte + " \"" + strOldName +
                     "\"",
                 nWhole);
+        if (!IsCaseVariant(record.m_strNewName, record.m_strOldName))
+            PutLine(os, std::string(kIfTaken) + "\"" + strOldPath + "\"" + kGotoStop, nWhole);
         PutLine(os, std::string(kMove) + "\"" + strNewPath + "\" \"" + strOldPath + "\"", nWhole);
     }
 
-    // 3. The closing pause.
+    // 3. Where the test of a taken name stops, then the closing pause.
+    if (!g_listUndo.empty())
+    {
+        for (const char* pszLine : kStopLines)
+            PutLine(os, pszLine, nWhole);
+    }
     PutLine(os, kPause, nWhole);
     return nWhole;
 }

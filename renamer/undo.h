@@ -26,8 +26,10 @@ extern std::ofstream g_ofsUndo; // opened by OpenUndoFile on the /U: path
 bool OpenUndoFile();
 
 // Whether the batch can move the entry back: cmd reads each of the record's
-// names and paths exactly as they are, and the entry is no folder that holds
-// the undo file (renaming one would move the batch away from its path).
+// names and paths exactly as they are; the entry is no folder that holds the
+// undo file (renaming one would move the batch away from its path); the new
+// path does not name the entry itself, unless it is a file's own name in
+// another case; and the old name answers for the entry alone.
 bool CanUndoRename(bool bFolder, const std::string& strNewPath, const std::string& strNewName,
                    const std::string& strOldPath, const std::string& strOldName);
 

@@ -2,8 +2,8 @@
 //
 // A folder's whole subtree is handled before the folder itself is offered, so
 // a folder renamed after its contents leaves their paths valid until then.
-// A folder whose name ends in a dot or a blank is not entered: its path names
-// another folder. Sub-folders are walked by recursion, one level per folder of
+// A folder whose name ends in a dot or a blank, or holds a separator, is not
+// entered: its path names another folder. Sub-folders are walked by recursion, one level per folder of
 // the tree: its depth is bounded by the platform's path length. A listing
 // that fails for want of memory ends the walk as std::bad_alloc does.
 #include "walk.h"
@@ -86,10 +86,11 @@ private:
 
 } // namespace
 
-bool EndsInDotOrBlank(const char* pszName)
+bool NamesAnotherEntry(const char* pszName)
 {
     size_t nLength = std::strlen(pszName);
-    return nLength > 0 && (pszName[nLength - 1] == '.' || pszName[nLength - 1] == ' ');
+    return (nLength > 0 && (pszName[nLength - 1] == '.' || pszName[nLength - 1] == ' ')) ||
+           std::strpbrk(pszName, "\\/") != nullptr;
 }
 
 bool IsSystemFolder(const char* pszPath)
@@ -148,7 +149,7 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
         }
         if (ffd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         {
-            if (bRecurse && !EndsInDotOrBlank(pszName))
+            if (bRecurse && !NamesAnotherEntry(pszName))
             {
                 std::string sub_folder = std::string(pszFolder) + pszName + "\\";
                 WalkFolder(pszPattern, sub_folder.c_str(), pfnCallback, pUser, bRecurse);

@@ -17,6 +17,7 @@ bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfn
 // Whether the path begins with the Windows folder or the system folder.
 bool IsSystemFolder(const char* pszPath);
 
-// Whether the name ends in a dot or a blank: the platform's path rules drop
-// those before a call acts, so a path built on it names another entry.
-bool EndsInDotOrBlank(const char* pszName);
+// Whether a path built on the listed name would name another entry: it ends
+// in a dot or a blank, which the platform's path rules drop, or it holds a
+// path separator, which only a file system below the platform can list.
+bool NamesAnotherEntry(const char* pszName);

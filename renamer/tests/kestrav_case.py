@@ -61,12 +61,21 @@ def failed(name, target):
     return 'ERROR: Failed to rename "%s" to "%s"\n' % (name, target)
 
 
+STOP_LINES = ["goto end", ":stop", "echo ERROR: The old name is taken. The undo stops here.", ":end"]
+
+
 def batch(*records):
-    """An undo batch; records are (new name, old name, new path, old path), newest first."""
+    """An undo batch; records are (new name, old name, new path, old path), newest first.
+    Each move line but that of a file's rename in case alone follows the test that
+    its old name is free."""
     lines = ["@echo off"]
     for new_name, old_name, new_path, old_path in records:
         lines.append('echo "%s" \xf2 "%s"' % (new_name, old_name))
+        if new_name.upper() != old_name.upper():
+            lines.append('if exist "%s" goto stop' % old_path)
         lines.append('move "%s" "%s"' % (new_path, old_path))
+    if records:
+        lines += STOP_LINES
     lines.append("pause")
     return B("\n".join(lines).encode("latin-1") + b"\n")
 

@@ -49,8 +49,9 @@ class WalkFaultTest(KestravCase):
         self.fail("%s: no run completed" % variable)
 
     def test_each_allocation(self):
-        # Some allocation comes before each rename; none after the last.
-        self.assertEqual(self.sweep("KESTRAV_FAULT_ALLOCATION", "%d"), set(range(self.RENAMES)))
+        # Some allocation comes before each rename, and after the last one (the
+        # names kept of its folder).
+        self.assertEqual(self.sweep("KESTRAV_FAULT_ALLOCATION", "%d"), set(range(self.RENAMES + 1)))
 
     def test_each_listing_call(self):
         # ERROR_NOT_ENOUGH_MEMORY and ERROR_OUTOFMEMORY; the last listing call

@@ -6,7 +6,7 @@ import os
 import re
 import unittest
 
-from kestrav_case import (B, KestravCase, PAUSE, batch, echo, failed, make_tree, match, read_tree, run,
+from kestrav_case import (B, KestravCase, PAUSE, STOP_LINES, batch, echo, failed, make_tree, match, read_tree, run,
                           set_system_attribute, summary, win_path)
 
 
@@ -37,9 +37,12 @@ class BatchTest(KestravCase):
         self.assertEqual((self.tmp / "u.bat").read_bytes(), B(
             b'@echo off\n'
             b'echo "n2" \xf2 "caf\x82.jpg"\n'
+            b'if exist ".\\caf\x82.jpg" goto stop\n'
             b'move ".\\n2" ".\\caf\x82.jpg"\n'
             b'echo "n1" \xf2 "50%% off.jpg"\n'
+            b'if exist ".\\50%% off.jpg" goto stop\n'
             b'move ".\\n1" ".\\50%% off.jpg"\n'
+            + "\n".join(STOP_LINES).encode() + b'\n'
             b'pause\n'))
 
     def test_names_the_batch_cannot_spell(self):
@@ -59,6 +62,8 @@ class OneRunTest(KestravCase):
     lines; the batch, run once from the folder of the run, then restores the
     tree as it was, name for name and byte for byte (the undo file aside)."""
 
+    KEEP = {"keep1": b"kept"}
+    KEEP_RULE = "keep1\tkeep2\n"
     DATA = {"data_%03d" % i: b"%d" % i for i in range(20)}
     DATA_RULES = "".join("data_%03d\tnew_%04d\n" % (i, i) for i in range(20))
     CASES = [
@@ -75,6 +80,33 @@ class OneRunTest(KestravCase):
         ("two folders down", {"outer": {"inner": {"f1": b"1"}, "f2": b"2"}, "f3": b"3"},
          "outer\tx\ninner\ty\nf\tg\nu\\.bat\tv.bat\n", ["/F", "/D", "/R"], "outer\\inner\\u.bat",
          [("outer", "x"), ("inner", "y"), ("u.bat", "v.bat")]),
+        # A move line that names the entry itself: cmd's move of a folder onto
+        # its own name moves it into itself, replacing the file of that name.
+        # The same name, the file's rename in case alone first, a case of the
+        # same name, and a target that names the folder with a trailing dot.
+        ("folder onto its own name", dict(KEEP, ab={"a": b"precious"}), "a\tab\n" + KEEP_RULE,
+         ["/F", "/D", "/R"], "..\\u.bat", [("ab", "ab")]),
+        ("folder named as what its file becomes", dict(KEEP, reports={"reports": b"precious"}, keep0={}),
+         "report\treports\nkeep0\tkeep9\n", ["/D"], "..\\u.bat", [("reports", "reports")]),
+        ("folder in case alone", dict(KEEP, Foo={"foo": b"precious"}), "Foo\tfoo\n" + KEEP_RULE,
+         ["/F", "/D", "/R"], "..\\u.bat", [("Foo", "foo")]),
+        ("folder with a trailing dot", dict(KEEP, AB={"ab": b"precious"}), "A\tab.\n" + KEEP_RULE,
+         ["/F", "/D", "/R"], "..\\u.bat", [("AB", "ab.")]),
+        # Old names that answer for two entries on the Linux file system below
+        # Wine: another case, another file's short name.
+        ("names in two cases", dict(KEEP, **{"a.txt": b"lower", "A.txt": b"upper", "Docs": {"f": b"1"},
+                                             "docs": {"f": b"2"}}),
+         "A\\.txt\tz.txt\nDocs\tx\n" + KEEP_RULE, ["/F", "/D"], "..\\u.bat", [("A.txt", "z.txt"), ("Docs", "x")]),
+        ("a short name as a name", dict(KEEP, **{"longfilename.txt": b"victim", "LONG~LMQ.TXT": b"literal"}),
+         "LONG~LMQ\trenamed.txt\n" + KEEP_RULE, ["/F"], "..\\u.bat", [("LONG~LMQ.TXT", "renamed.txt")]),
+        # A Linux name with a backslash: its path names b in folder a.
+        ("a backslash in a name", dict(KEEP, **{"a\\b": b"linux name", "a": {"b": b"real b"}}), "b\tc\n" + KEEP_RULE,
+         ["/F"], "..\\u.bat", [("a\\b", "c")]),
+        # What still goes ahead: a plain rename, a file's rename in case alone
+        # (a no-op under Wine) and a chain, each target freed by the rename
+        # before it.
+        ("plain, case and chain", {"plain1": b"p", "Case.txt": b"c", "a1": b"1", "b2": b"2", "c3": b"3"},
+         "plain1\tplain2\nCase\\.txt\tcase.TXT\na1\tt9\nb2\ta1\nc3\tb2\n", ["/F"], "..\\u.bat", []),
     ]
 
     def test_batch_run_once_restores_the_tree(self):
@@ -91,11 +123,28 @@ class OneRunTest(KestravCase):
                 moves = text.count(b"\nmove ")
                 self.assertEqual(moves, r.err.count(b" ==> ") - len(refused), text)
                 self.assertGreater(moves, 0)
-                self.assertEqual(len(re.findall(rb"(?m)^(?:@echo off|echo .*|move .*|pause)\r$", text)),
-                                 2 * moves + 2, text)
+                self.assertEqual(text.count(b"\necho \""), moves, text)
+                self.assertEqual(text.count(b"\r\n"), len(re.findall(rb"(?m)^(?:@echo off|echo .*|move .*|pause"
+                                                                  rb"|if exist .* goto stop|goto end|:stop|:end)\r$",
+                                                                  text)), text)
                 self.assertEqual(run("cmd", ["/c", undo], cwd=str(tree)).code, 0)
                 undo_file.unlink()
                 self.assertEqual(read_tree(tree), layout)
+
+    def test_move_that_fails_stops_the_batch(self):
+        # A chain, and another program holding b2 open (sharing reads only) while
+        # the batch runs: the move of b2 fails, and the older moves would put
+        # t9 onto the a1 that is still there. The batch stops after its error
+        # line, pauses, and no file has lost its bytes.
+        layout = {"a1": b"1", "b2": b"2", "c3": b"3"}
+        tree = self.tree(layout)
+        self.script(b"a1\tt9\nb2\ta1\nc3\tb2\n")
+        r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/U:../u.bat", cwd=tree)
+        self.assertRun(r, err=match("a1", "t9") + match("b2", "a1") + match("c3", "b2"), out="", code=0)
+        undo = run("cmd", ["/c", "call", "..\\u.bat", "<", "b2"], cwd=str(tree))
+        self.assertIn(b"ERROR: The old name is taken. The undo stops here.\r\n", undo.out, undo)
+        self.assertIn(b"Press any key", undo.out, undo)
+        self.assertEqual(read_tree(tree), {"t9": b"1", "a1": b"2", "b2": b"3"})
 
 
 class RoundTripTest(KestravCase):
@@ -214,7 +263,9 @@ class CutBatchTest(KestravCase):
     line cut after ".\\data" would move a renamed file onto it."""
 
     FILES = 300
-    HEAD, RECORD = 11, 62  # "@echo off", then an echo line of 30 bytes and a move line of 32 per record
+    # "@echo off", then per record an echo line of 30 bytes, the test of the old name of 33 and a move
+    # line of 32; the move line begins 63 bytes into its record.
+    HEAD, RECORD, MOVE = 11, 95, 63
     FAILED = 'ERROR: Failed to write undo script file "..\\u.bat"\n'
 
     def setUp(self):
@@ -248,11 +299,11 @@ class CutBatchTest(KestravCase):
 
     def test_end_of_run(self):
         # Inside "@echo off" (nothing left), inside an echo line, between its
-        # CR and LF, inside a new path, right after ".\\data" (4 KiB is one
-        # such point), and at a line end.
-        h, n = self.HEAD, self.RECORD
-        for limit in [5, h + 3 * n + 15, h + 7 * n + 29, h + 10 * n + 30 + 10, h + 40 * n + 30 + 25, 4096,
-                      h + 20 * n]:
+        # CR and LF, inside the test of an old name, inside a new path, right
+        # after ".\\data" in a move line, at 4 KiB, and at a line end.
+        h, n, m = self.HEAD, self.RECORD, self.MOVE
+        for limit in [5, h + 3 * n + 15, h + 7 * n + 29, h + 5 * n + 30 + 16, h + 10 * n + m + 10,
+                      h + 40 * n + m + 25, 4096, h + 20 * n]:
             with self.subTest(limit=limit):
                 tree = self.tree(self.layout, under="l%d/t" % limit)
                 r = self.kestrav("../../rules.txt", "/F", "/Y", "/Q", "/U:..\\u.bat", cwd=tree, file_limit=limit)
@@ -265,7 +316,7 @@ class CutBatchTest(KestravCase):
     def test_interrupt(self):
         # Ctrl+C at the 101st question, the limit right after ".\\data" in
         # the 31st record.
-        limit = self.HEAD + 30 * self.RECORD + 30 + 25
+        limit = self.HEAD + 30 * self.RECORD + self.MOVE + 25
         tree = self.tree(self.layout)
         r = self.kestrav("../rules.txt", "/F", "/Q", "/U:..\\u.bat", cwd=tree, file_limit=limit,
                          keys=b"y" * 100, sigint_when=(b"(y/n): ", 101))

@@ -1,0 +1,116 @@
+// folder_names.cpp - IsNameShared and NoteRenamed, over one listing of each
+// folder. The walk handles a folder's subtree between its entries, so the
+// folders listed form one chain from the outermost down: a rename in a folder
+// off that chain drops the folders below the point where it leaves.
+//
+// A renamed entry's new short name is not fetched: only a name that is a
+// short name of the platform's own making (it holds a tilde) could meet it,
+// and the batch moves nothing onto a name that is taken.
+#include "folder_names.h"
+
+#include <windows.h>
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+struct FolderNames
+{
+    std::string m_strFolder;
+    std::unordered_map<std::wstring, int> m_mapCount;         // folded name -> entries
+    std::unordered_map<std::string, std::wstring> m_mapShort; // name -> its folded short name
+};
+
+std::vector<FolderNames> g_vecListed; // outermost first
+
+void Remove(FolderNames& names, const std::wstring& strFolded)
+{
+    auto it = names.m_mapCount.find(strFolded);
+    if (it != names.m_mapCount.end() && --it->second <= 0)
+        names.m_mapCount.erase(it);
+}
+
+// Lists the folder into names; false when it cannot be listed.
+bool List(const std::string& strFolder, FolderNames& names)
+{
+    WIN32_FIND_DATAA ffd;
+    HANDLE hFind = FindFirstFileA((strFolder + "*").c_str(), &ffd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return false;
+    names.m_strFolder = strFolder;
+    do
+    {
+        std::wstring strLong = FoldName(ffd.cFileName);
+        ++names.m_mapCount[strLong];
+        if (ffd.cAlternateFileName[0] != '\0')
+        {
+            std::wstring strShort = FoldName(ffd.cAlternateFileName);
+            if (strShort != strLong)
+            {
+                ++names.m_mapCount[strShort];
+                names.m_mapShort[ffd.cFileName] = strShort;
+            }
+        }
+    } while (FindNextFileA(hFind, &ffd));
+    FindClose(hFind);
+    return true;
+}
+
+// The names of the folder, listed now unless they are kept; null when it cannot
+// be listed.
+FolderNames* NamesOf(const std::string& strFolder)
+{
+    while (!g_vecListed.empty() && strFolder.compare(0, g_vecListed.back().m_strFolder.size(),
+                                                     g_vecListed.back().m_strFolder) != 0)
+        g_vecListed.pop_back();
+    if (!g_vecListed.empty() && g_vecListed.back().m_strFolder == strFolder)
+        return &g_vecListed.back();
+    FolderNames names;
+    if (!List(strFolder, names))
+        return nullptr;
+    g_vecListed.push_back(std::move(names));
+    return &g_vecListed.back();
+}
+
+} // namespace
+
+std::wstring FoldName(const std::string& strName)
+{
+    int nName = static_cast<int>(strName.size());
+    int nWide = MultiByteToWideChar(CP_ACP, 0, strName.data(), nName, nullptr, 0);
+    std::wstring strWide(nWide > 0 ? nWide : 0, L'\0');
+    if (nWide > 0)
+        MultiByteToWideChar(CP_ACP, 0, strName.data(), nName, &strWide[0], nWide);
+    if (!strWide.empty())
+        CharUpperBuffW(&strWide[0], static_cast<DWORD>(strWide.size()));
+    return strWide;
+}
+
+bool IsNameShared(const std::string& strFolder, const std::string& strName)
+{
+    FolderNames* pNames = NamesOf(strFolder);
+    if (pNames == nullptr)
+        return true;
+    auto it = pNames->m_mapCount.find(FoldName(strName));
+    return it != pNames->m_mapCount.end() && it->second > 1;
+}
+
+void NoteRenamed(const std::string& strFolder, const std::string& strOldName,
+                 const std::string& strNewName)
+{
+    if (g_vecListed.empty() || g_vecListed.back().m_strFolder != strFolder)
+        return;
+    FolderNames& names = g_vecListed.back();
+    Remove(names, FoldName(strOldName));
+    auto itShort = names.m_mapShort.find(strOldName);
+    if (itShort != names.m_mapShort.end())
+    {
+        Remove(names, itShort->second);
+        names.m_mapShort.erase(itShort);
+    }
+    ++names.m_mapCount[FoldName(strNewName)];
+}
