@@ -117,11 +117,12 @@ template <class It> static std::size_t HashMembers(It itBegin, It itEnd)
     return nHash;
 }
 
-// A member's share of the hash by which the construction finds its rows: the
-// sum of the members' shares, so that a set's targets are hashed in any order.
-static std::uint64_t HashMember(const NFAState* pMember)
+// A member's share, by its id from the first id reached, of the hash by which
+// the construction finds its rows: the sum of the members' shares, so that a
+// set's targets are hashed in any order.
+static std::uint64_t HashMember(std::uint32_t nId)
 {
-    return Mix(std::uint64_t(std::uintptr_t(pMember)));
+    return Mix(std::uint64_t(nId) + 0x9E3779B97F4A7C15ull);
 }
 
 // What sorting n items costs: n times the bits of n.
@@ -147,8 +148,7 @@ bool StateSet::HasAccepting() const
 }
 
 StateSetTable::StateSetTable(NFAState* pStart, Budget* pBudget)
-    : m_pBudget(pBudget != nullptr ? pBudget : &m_budgetOwn), m_nFirstId(0), m_nLastId(-1),
-      m_bRules(false)
+    : m_pBudget(pBudget != nullptr ? pBudget : &m_budgetOwn), m_nFirstId(0), m_nLastId(-1)
 {
     // 1. The distinct non-empty move sets, and the range of the ids reached.
     CharSetIndex charSets;
@@ -284,64 +284,92 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
     std::vector<std::pair<std::uint32_t, std::uint32_t>> vecStateMoves(
         nIds, std::make_pair(kNotMet, kNotMet));
     // By id from m_nFirstId: the last row that took the state as a target
-    // (numbered from 1) and its place in that row's vecTargets.
+    // (numbered from 1) and its place in that row's vecTargets. While the row's
+    // classes are looked up, the first is instead the mark of the last lookup
+    // whose class leads to the state: its number with the high bit set, which
+    // no row's number has.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> vecTakenBy(nIds, std::make_pair(0u, 0u));
-    // One row's targets, each once, with the classes that lead to it.
+    const std::uint32_t kLookupMark = 0x80000000u;
+    std::uint32_t nLookups = 0;
+    // One row's targets, each once, by address and by id, with the classes
+    // that lead to it.
     std::vector<const NFAState*> vecTargets;
+    std::vector<std::uint32_t> vecTargetIds;
     std::vector<CharSet> vecTargetClasses;
     // One row's targets of each class, class after class, as places in
     // vecTargets; class i's run begins at vecClassBegin[i].
     std::vector<std::uint32_t> vecClassTargets;
     std::vector<std::uint32_t> vecClassBegin(nClasses + 1);
-    std::vector<std::uint32_t> vecClassNext;    // where each class's next target goes
-    std::vector<const NFAState*> vecNewMembers; // a new set's members, to sort
+    std::vector<std::uint32_t> vecClassNext; // where each class's next target goes
+    // A new set's members with their ids, to sort.
+    std::vector<std::pair<const NFAState*, std::uint32_t>> vecNewMembers;
 
     // 1. Every set met gets its row at once, empty until its turn comes; the
     // work list holds the rows still to fill. The rows are also found by a
     // hash of their members: a target is looked up without being built.
-    std::vector<RowMap::iterator> vecPending;
-    typedef std::unordered_multimap<std::uint64_t, RowMap::iterator> RowsByHash;
+    struct PendingRow
+    {
+        RowMap::iterator itRow;
+        std::uint32_t nMembersAt; // where its members' ids begin in m_vecMembers
+        std::uint32_t nMembers;
+    };
+    std::vector<PendingRow> vecPending;
+    typedef std::unordered_multimap<std::uint64_t, std::uint32_t> RowsByHash; // to vecPending
     RowsByHash mapRowsByHash;
-    auto AddRow = [&](StateSet&& stateSet, std::uint64_t nHash) -> const StateSet*
+    // The members' ids are already in m_vecMembers, from nMembersAt on.
+    auto AddRow = [&](StateSet&& stateSet, std::uint64_t nHash,
+                      std::uint32_t nMembersAt) -> const StateSet*
     {
         // Every row made is filled in its turn and every non-empty one becomes
         // a table state: counted now, so that rows past the limit are never made.
         if (!stateSet.empty())
             budget.TableStates(1);
         budget.Work((long long)stateSet.size()); // hashed again as the key
+        const std::uint32_t nMembers = std::uint32_t(stateSet.size());
         RowMap::iterator it = m_mapTrans.emplace(std::move(stateSet), Row()).first;
-        mapRowsByHash.emplace(nHash, it);
-        m_mapRowOfKey.emplace(&it->first, it);
-        vecPending.push_back(it);
+        mapRowsByHash.emplace(nHash, std::uint32_t(vecPending.size()));
+        m_mapRowOfKey.emplace(&it->first, RowPlace{it, nMembersAt});
+        vecPending.push_back(PendingRow{it, nMembersAt, nMembers});
         return &it->first;
     };
     // The start set's one member is the same in every compile: not charged.
     StateSet startStateSet;
     startStateSet.insert(m_pStart);
-    AddRow(std::move(startStateSet), HashMember(m_pStart));
+    const std::uint32_t nStartId = std::uint32_t(m_pStart->m_nId - m_nFirstId);
+    m_vecMembers.push_back(nStartId);
+    AddRow(std::move(startStateSet), HashMember(nStartId), 0);
 
     const StateSet* pEmptySet = nullptr; // the empty set's row key, once it has one
 
     // 2. One row for every set reached.
     for (std::size_t nPending = 0; nPending < vecPending.size(); ++nPending)
     {
-        RowMap::iterator itRow = vecPending[nPending];
-        const StateSet& curStateSet = itRow->first;
+        const PendingRow pending = vecPending[nPending];
+        const StateSet& curStateSet = pending.itRow->first;
         budget.SetEntries((long long)nClasses);
         budget.Work((long long)(curStateSet.size() + nClasses));
 
         // 2a. Each member's targets, once each, with the classes that lead there.
+        // The members' ids are read in a line beside the key's tree; a member's
+        // state is read only when it is first met.
         vecTargets.clear();
+        vecTargetIds.clear();
         vecTargetClasses.clear();
-        for (const NFAState* pState : curStateSet)
+        const std::uint32_t* pMemberId = m_vecMembers.data() + pending.nMembersAt;
+        for (StateSet::const_iterator itMember = curStateSet.begin(); itMember != curStateSet.end();
+             ++itMember, ++pMemberId)
         {
-            std::pair<std::uint32_t, std::uint32_t>& run =
-                vecStateMoves[std::size_t(pState->m_nId - m_nFirstId)];
+            std::pair<std::uint32_t, std::uint32_t>& run = vecStateMoves[*pMemberId];
             if (run.first == kNotMet)
             {
                 // First met: its moves with the classes each one leads.
+                const NFAState* pState = *itMember;
                 if (pState->m_bAccepting && pState->m_nRule != RULE_NONE)
-                    m_bRules = true;
+                {
+                    if (m_vecAcceptCount.empty())
+                        m_vecAcceptCount.assign(nIds, AcceptCount{RULE_NONE, 0});
+                    m_vecAcceptCount[*pMemberId].nRule = pState->m_nRule;
+                }
                 run.first = std::uint32_t(vecMoves.size());
                 budget.Work(1 + (long long)pState->m_vecTransitions.size());
                 // A run of moves on one set, as a fold or a loop makes them,
@@ -389,6 +417,7 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
                 takenBy =
                     std::make_pair(std::uint32_t(nPending + 1), std::uint32_t(vecTargets.size()));
                 vecTargets.push_back(move.pTarget);
+                vecTargetIds.push_back(move.nTargetId);
                 vecTargetClasses.push_back(vecClassSets[move.nClassSet]);
             }
         }
@@ -422,9 +451,10 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
         }
 
         // 2c. A class leads to the set of its targets; a set met for the first
-        // time gets its row and waits for its turn. A row of the same size and
-        // hash is the class's set when each of its members is a target of the
-        // class.
+        // time gets its row and waits for its turn. The class's targets are
+        // marked as they are hashed, so that a row of the same size and hash
+        // is the class's set when each of its members, read in a line, bears
+        // the mark.
         Row transVector(nClasses);
         for (size_t i = 0; i < nClasses; ++i)
         {
@@ -437,29 +467,29 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
                 continue;
             }
             budget.Work(TARQ_WORK_SET_LOOKUP);
+            const std::uint32_t nMark = kLookupMark | ++nLookups;
             std::uint64_t nHash = 0;
             for (const std::uint32_t* p = pBegin; p != pEnd; ++p)
-                nHash += HashMember(vecTargets[*p]);
+            {
+                const std::uint32_t nId = vecTargetIds[*p];
+                nHash += HashMember(nId);
+                vecTakenBy[nId].first = nMark;
+            }
             const StateSet* pTarget = nullptr;
             for (std::pair<RowsByHash::iterator, RowsByHash::iterator> itRange =
                      mapRowsByHash.equal_range(nHash);
                  itRange.first != itRange.second && pTarget == nullptr; ++itRange.first)
             {
-                const StateSet& row = itRange.first->second->first;
-                budget.Work((long long)row.size());
-                if (row.size() != nMembers)
+                const PendingRow& row = vecPending[itRange.first->second];
+                budget.Work((long long)row.nMembers);
+                if (row.nMembers != nMembers)
                     continue;
-                StateSet::const_iterator it = row.begin();
-                for (; it != row.end(); ++it)
-                {
-                    const std::pair<std::uint32_t, std::uint32_t>& takenBy =
-                        vecTakenBy[std::size_t((*it)->m_nId - m_nFirstId)];
-                    if (takenBy.first != std::uint32_t(nPending + 1) ||
-                        !vecTargetClasses[takenBy.second].Test((unsigned char)i))
-                        break;
-                }
-                if (it == row.end())
-                    pTarget = &row;
+                const std::uint32_t* pId = m_vecMembers.data() + row.nMembersAt;
+                const std::uint32_t* const pIdEnd = pId + row.nMembers;
+                while (pId != pIdEnd && vecTakenBy[*pId].first == nMark)
+                    ++pId;
+                if (pId == pIdEnd)
+                    pTarget = &row.itRow->first;
             }
             if (pTarget == nullptr)
             {
@@ -467,50 +497,75 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
                 budget.Work(SortWork(nMembers) / 2);
                 vecNewMembers.clear();
                 for (const std::uint32_t* p = pBegin; p != pEnd; ++p)
-                    vecNewMembers.push_back(vecTargets[*p]);
-                std::sort(vecNewMembers.begin(), vecNewMembers.end(), std::less<const NFAState*>());
+                    vecNewMembers.push_back(std::make_pair(vecTargets[*p], vecTargetIds[*p]));
+                std::sort(vecNewMembers.begin(), vecNewMembers.end(),
+                          [](const std::pair<const NFAState*, std::uint32_t>& a,
+                             const std::pair<const NFAState*, std::uint32_t>& b)
+                          { return std::less<const NFAState*>()(a.first, b.first); });
+                const std::uint32_t nMembersAt = std::uint32_t(m_vecMembers.size());
                 StateSet target;
-                for (const NFAState* pMember : vecNewMembers)
-                    target.insert(target.end(), pMember);
-                pTarget = AddRow(std::move(target), nHash);
+                for (const std::pair<const NFAState*, std::uint32_t>& member : vecNewMembers)
+                {
+                    target.insert(target.end(), member.first);
+                    m_vecMembers.push_back(member.second);
+                }
+                pTarget = AddRow(std::move(target), nHash, nMembersAt);
             }
             transVector[i] = pTarget;
             if (nMembers == 0)
                 pEmptySet = pTarget;
         }
-        itRow->second.swap(transVector);
+        pending.itRow->second.swap(transVector);
     }
 }
 
+// Counts, for each accepting state with a rule, the row keys that hold it.
 void StateSetTable::CountAccepting()
 {
-    if (!m_bRules)
+    if (m_vecAcceptCount.empty())
         return; // no member of any row carries a rule
     for (const std::pair<const StateSet, Row>& row : m_mapTrans)
     {
         m_pBudget->Work((long long)row.first.size());
-        for (const NFAState* pState : row.first)
-            if (pState->m_bAccepting && pState->m_nRule != RULE_NONE)
-                ++m_mapAcceptCount[pState];
+        const std::uint32_t* pId = m_vecMembers.data() + m_mapRowOfKey.find(&row.first)->second.nMembersAt;
+        for (const std::uint32_t* pEnd = pId + row.first.size(); pId != pEnd; ++pId)
+        {
+            AcceptCount& accept = m_vecAcceptCount[*pId];
+            if (accept.nRule != RULE_NONE)
+                ++accept.nCount;
+        }
     }
 }
 
 // The rule of the accepting member that lies in the fewest rows; the first in
-// set order among equals.
+// set order among equals. A row key's members are read by id in a line; any
+// other set along its tree.
 int StateSetTable::RuleOf(const StateSet& stateSet) const
 {
     int nResult = RULE_NONE;
     int nBest = 2147483647;
-    if (m_mapAcceptCount.empty())
+    if (m_vecAcceptCount.empty())
         return nResult;
-    for (const NFAState* pState : stateSet)
+    auto Consider = [&](std::uint32_t nId)
     {
-        std::map<const NFAState*, int>::const_iterator it = m_mapAcceptCount.find(pState);
-        if (it != m_mapAcceptCount.end() && it->second < nBest)
+        const AcceptCount& accept = m_vecAcceptCount[nId];
+        if (accept.nCount > 0 && accept.nCount < nBest)
         {
-            nBest = it->second;
-            nResult = pState->m_nRule;
+            nBest = accept.nCount;
+            nResult = accept.nRule;
         }
+    };
+    std::unordered_map<const StateSet*, RowPlace>::const_iterator itPlace =
+        m_mapRowOfKey.find(&stateSet);
+    if (itPlace != m_mapRowOfKey.end())
+    {
+        const std::uint32_t* pId = m_vecMembers.data() + itPlace->second.nMembersAt;
+        for (const std::uint32_t* pEnd = pId + stateSet.size(); pId != pEnd; ++pId)
+            Consider(*pId);
+        return nResult;
     }
+    for (const NFAState* pState : stateSet)
+        if (pState->m_nId >= m_nFirstId && pState->m_nId <= m_nLastId)
+            Consider(std::uint32_t(pState->m_nId - m_nFirstId));
     return nResult;
 }

@@ -7,7 +7,6 @@
 #define TARQ_SUBSET_H
 
 #include <cstdint>
-#include <map>
 #include <ostream>
 #include <set>
 #include <unordered_map>
@@ -78,12 +77,20 @@ public:
     typedef std::vector<const StateSet*> Row;
     typedef std::unordered_map<StateSet, Row, StateSetHash> RowMap;
     // The row of a row key, found by the key's address.
-    const Row& RowOf(const StateSet* pKey) const { return m_mapRowOfKey.find(pKey)->second->second; }
+    const Row& RowOf(const StateSet* pKey) const { return m_mapRowOfKey.find(pKey)->second.itRow->second; }
 
     std::vector<CharSet> m_vecClasses;
     NFAState* m_pStart;
     RowMap m_mapTrans; // one row for every state set reached
-    std::map<const NFAState*, int> m_mapAcceptCount;
+    // By id from m_nFirstId, when some accepting state reached carries a rule:
+    // for each such state its rule and the number of row keys that hold it;
+    // RULE_NONE for every other state.
+    struct AcceptCount
+    {
+        int nRule;
+        int nCount;
+    };
+    std::vector<AcceptCount> m_vecAcceptCount;
 
     // vecVisited, indexed by state id, grows to the highest id visited; the
     // walk widens [nFirstId, nLastId] to the ids it visits.
@@ -101,12 +108,22 @@ private:
     void BuildTransitions(CharSetIndex& charSets);
     void CountAccepting();
 
+    // A row key's row, and where its members' ids begin in m_vecMembers.
+    struct RowPlace
+    {
+        RowMap::const_iterator itRow;
+        std::uint32_t nMembersAt;
+    };
+
     Budget m_budgetOwn;
     Budget* m_pBudget;      // charged while the constructor runs
     int m_nFirstId;         // the lowest and highest ids of the states reached
     int m_nLastId;
-    bool m_bRules;          // some accepting state reached carries a rule
-    std::unordered_map<const StateSet*, RowMap::const_iterator> m_mapRowOfKey;
+    std::unordered_map<const StateSet*, RowPlace> m_mapRowOfKey;
+    // Each row key's members, by id from m_nFirstId, in set order, key after
+    // key: the comparisons, the accept counts and the rules read them here,
+    // in a line, and not along the key's tree and in the states.
+    std::vector<std::uint32_t> m_vecMembers;
 };
 
 #endif
