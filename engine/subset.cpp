@@ -527,7 +527,8 @@ void StateSetTable::CountAccepting()
     for (const std::pair<const StateSet, Row>& row : m_mapTrans)
     {
         m_pBudget->Work((long long)row.first.size());
-        const std::uint32_t* pId = m_vecMembers.data() + m_mapRowOfKey.find(&row.first)->second.nMembersAt;
+        const std::uint32_t* pId =
+            m_vecMembers.data() + m_mapRowOfKey.find(&row.first)->second.nMembersAt;
         for (const std::uint32_t* pEnd = pId + row.first.size(); pId != pEnd; ++pId)
         {
             AcceptCount& accept = m_vecAcceptCount[*pId];

@@ -77,7 +77,10 @@ public:
     typedef std::vector<const StateSet*> Row;
     typedef std::unordered_map<StateSet, Row, StateSetHash> RowMap;
     // The row of a row key, found by the key's address.
-    const Row& RowOf(const StateSet* pKey) const { return m_mapRowOfKey.find(pKey)->second.itRow->second; }
+    const Row& RowOf(const StateSet* pKey) const
+    {
+        return m_mapRowOfKey.find(pKey)->second.itRow->second;
+    }
 
     std::vector<CharSet> m_vecClasses;
     NFAState* m_pStart;
@@ -116,8 +119,8 @@ private:
     };
 
     Budget m_budgetOwn;
-    Budget* m_pBudget;      // charged while the constructor runs
-    int m_nFirstId;         // the lowest and highest ids of the states reached
+    Budget* m_pBudget; // charged while the constructor runs
+    int m_nFirstId;    // the lowest and highest ids of the states reached
     int m_nLastId;
     std::unordered_map<const StateSet*, RowPlace> m_mapRowOfKey;
     // Each row key's members, by id from m_nFirstId, in set order, key after
