@@ -187,30 +187,35 @@ std::vector<DFAState> HandGraph(std::size_t nStates)
 }
 
 // Past 2^20 runs of moves the tables are not read further and no byte is
-// required. A ring of states, each leading its even bytes to the next state
-// and its odd ones to the one after, but 'q' to the accepting state: 255 runs
-// of one byte a state, and a 'q' in every match.
+// required. A ring of 8,192 states, each leading the even bytes below 128 to
+// the next state, the odd ones to the one after, but 'q' to the accepting
+// state, and the bytes from 128 on to the next state: 128 runs a state, 2^20
+// in all, and a 'q' in every match. One state's byte 255 led to the state
+// after the next makes one run more.
 TEST(Prefilter, RequiresNothingPastItsRunsOfMoves)
 {
     struct Case
     {
-        std::size_t nRing;
+        bool bOneMore;
         const char* pszRequired;
     };
     const Case aCases[] = {
-        {2048, "q"}, // 522,240 runs
-        {4200, ""},  // 1,071,000 runs
+        {false, "q"}, // 1,048,576 runs: read to the end
+        {true, ""},   // 1,048,577 runs
     };
+    const std::size_t nRing = 8192;
     for (const Case& c : aCases)
     {
-        std::vector<DFAState> vecStates = HandGraph(c.nRing + 1);
-        for (std::size_t s = 0; s < c.nRing; ++s)
+        std::vector<DFAState> vecStates = HandGraph(nRing + 1);
+        for (std::size_t s = 0; s < nRing; ++s)
             for (int b = 1; b < 256; ++b)
-                vecStates[s].m_pNext[b] = &vecStates[(s + 1 + b % 2) % c.nRing];
-        for (std::size_t s = 0; s < c.nRing; ++s)
-            vecStates[s].m_pNext['q'] = &vecStates[c.nRing];
+                vecStates[s].m_pNext[b] = &vecStates[(s + 1 + (b < 128 ? b % 2 : 0)) % nRing];
+        for (std::size_t s = 0; s < nRing; ++s)
+            vecStates[s].m_pNext['q'] = &vecStates[nRing];
+        if (c.bOneMore)
+            vecStates[0].m_pNext[255] = &vecStates[2];
         Prefilter prefilter = Prefilter::Analyse(&vecStates[0]);
-        EXPECT_STREQ(c.pszRequired, prefilter.m_szRequired) << c.nRing << " states";
+        EXPECT_STREQ(c.pszRequired, prefilter.m_szRequired) << "one run more: " << c.bOneMore;
     }
 }
 
@@ -227,8 +232,8 @@ TEST(Prefilter, RequiresNothingPastItsRounds)
         const char* pszRequired;
     };
     const Case aCases[] = {
-        {8, "z"},
-        {20, ""},
+        {14, "z"}, // 16 rounds
+        {15, ""},  // 17 rounds
     };
     for (const Case& c : aCases)
     {
