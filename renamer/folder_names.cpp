@@ -49,11 +49,8 @@ bool List(const std::string& strFolder, FolderNames& names)
         if (ffd.cAlternateFileName[0] != '\0')
         {
             std::wstring strShort = FoldName(ffd.cAlternateFileName);
-            if (strShort != strLong)
-            {
-                ++names.m_mapCount[strShort];
-                names.m_mapShort[ffd.cFileName] = strShort;
-            }
+            ++names.m_mapCount[strShort];
+            names.m_mapShort[ffd.cFileName] = strShort;
         }
     } while (FindNextFileA(hFind, &ffd));
     FindClose(hFind);

@@ -65,6 +65,15 @@ class RenameTest(KestravCase):
         self.assertEqual(read_tree(self.tmp / "t"), layout)
         self.assertEqual((self.tmp / "u.bat").read_bytes(), batch())
 
+    def test_name_holding_a_separator_is_never_moved(self):
+        # A Linux name "a\\b": its path names b in folder a, which a rename
+        # would move out of a. Refused also without an undo file.
+        layout = {"a\\b": b"linux name", "a": {"b": b"real b"}}
+        self.tree(layout)
+        r = self.kestrav("/E:b", "/T:c", "/F", "/Y", "/Q", cwd=self.tmp / "t")
+        self.assertRun(r, err=match("a\\b", "c") + failed("a\\b", "c"), out="", code=0)
+        self.assertEqual(read_tree(self.tmp / "t"), layout)
+
     def test_summary_counts_files_and_folders(self):
         # A folder and a file inside it are renamed; g1 fails, as h1 exists.
         self.tree({"d1": {"f1": b""}, "g1": b"", "h1": b""})

@@ -99,6 +99,9 @@ class OneRunTest(KestravCase):
          "A\\.txt\tz.txt\nDocs\tx\n" + KEEP_RULE, ["/F", "/D"], "..\\u.bat", [("A.txt", "z.txt"), ("Docs", "x")]),
         ("a short name as a name", dict(KEEP, **{"longfilename.txt": b"victim", "LONG~LMQ.TXT": b"literal"}),
          "LONG~LMQ\trenamed.txt\n" + KEEP_RULE, ["/F"], "..\\u.bat", [("LONG~LMQ.TXT", "renamed.txt")]),
+        # The file whose short name that is, renamed first: the name is then free.
+        ("a short name freed first", {"longfilename.txt": b"victim", "LONG~LMQ.TXT": b"literal"},
+         "longfilename\tx.txt\nLONG~LMQ\trenamed.txt\n", ["/F"], "..\\u.bat", []),
         # A Linux name with a backslash: its path names b in folder a.
         ("a backslash in a name", dict(KEEP, **{"a\\b": b"linux name", "a": {"b": b"real b"}}), "b\tc\n" + KEEP_RULE,
          ["/F"], "..\\u.bat", [("a\\b", "c")]),
@@ -145,6 +148,20 @@ class OneRunTest(KestravCase):
         self.assertIn(b"ERROR: The old name is taken. The undo stops here.\r\n", undo.out, undo)
         self.assertIn(b"Press any key", undo.out, undo)
         self.assertEqual(read_tree(tree), {"t9": b"1", "a1": b"2", "b2": b"3"})
+
+
+    def test_second_run_stops_at_its_first_move(self):
+        # The first run gives back every old name, so the second moves nothing:
+        # it would move the original aa1 onto cc3.
+        layout = {"aa1": b"1", "cc3": b"3"}
+        tree = self.tree(layout)
+        self.script(b"aa1\tbb2\ncc3\taa1\n")
+        r = self.kestrav("../rules.txt", "/F", "/Y", "/Q", "/U:../u.bat", cwd=tree)
+        self.assertRun(r, err=match("aa1", "bb2") + match("cc3", "aa1"), out="", code=0)
+        for n in range(2):
+            undo = run("cmd", ["/c", "..\\u.bat"], cwd=str(tree))
+            self.assertEqual(b"The undo stops here." in undo.out, n == 1, undo)
+            self.assertEqual(read_tree(tree), layout)
 
 
 class RoundTripTest(KestravCase):

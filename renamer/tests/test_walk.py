@@ -39,12 +39,15 @@ class OrderTest(KestravCase):
                 r = self.kestrav("/E:.", "/T:a/b", "/Y", "/Q", *switches, cwd=tree)
                 self.assertRun(r, err=offered(*names), out="", code=0)
 
-    def test_folder_ending_in_dot_or_blank_is_not_entered(self):
-        # The paths of "d." and "e " name d and e: entering them would list
-        # d and e a second time. They are still offered.
-        tree = self.tree({"d.": {"in1": b""}, "d": {"in2": b""}, "e ": {"in3": b""}, "e": {"in4": b""}})
+    def test_folder_that_names_another_is_not_entered(self):
+        # The paths of "d." and "e " name d and e, and that of the Linux name
+        # "q\\r" names r in q: entering them would list d, e and q\\r a second
+        # time. They are still offered.
+        tree = self.tree({"d.": {"in1": b""}, "d": {"in2": b""}, "e ": {"in3": b""}, "e": {"in4": b""},
+                          "q\\r": {"in5": b""}, "q": {"r": {"in6": b""}}})
         r = self.kestrav("/E:.", "/T:a/b", "/Y", "/Q", "/F", "/D", "/R", cwd=tree)
-        self.assertRun(r, err=offered("in2", "d", "d.", "in4", "e", "e "), out="", code=0)
+        self.assertRun(r, err=offered("in2", "d", "d.", "in4", "e", "e ", "in6", "r", "q", "q\\r"), out="",
+                       code=0)
 
 
 class SystemAttributeTest(KestravCase):
