@@ -5,12 +5,11 @@
 // attempted and fail like a refused move: a target that would leave the folder
 // (a separator, a drive or stream colon, "." or "..") or is empty; an entry
 // whose name ends in a dot or a blank or holds a separator (its path names
-// another entry); and a
-// move whose old or new full path reaches MAX_PATH characters (the undo
-// batch could not move it back). With an undo file, neither is a move whose
-// names or paths the batch cannot spell, that of a folder holding the undo
-// file, one onto the entry's own name, nor one whose old name answers for
-// another entry too (undo.h).
+// another entry); and a move whose old or new full path reaches MAX_PATH
+// characters (the undo batch could not move it back). With an undo file,
+// neither is a move whose names or paths the batch cannot spell, that of a
+// folder holding the undo file, one onto the entry's own name, nor one whose
+// old name answers for another entry too (undo.h).
 #include "rename.h"
 
 #include <windows.h>

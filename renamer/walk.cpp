@@ -3,9 +3,10 @@
 // A folder's whole subtree is handled before the folder itself is offered, so
 // a folder renamed after its contents leaves their paths valid until then.
 // A folder whose name ends in a dot or a blank, or holds a separator, is not
-// entered: its path names another folder. Sub-folders are walked by recursion, one level per folder of
-// the tree: its depth is bounded by the platform's path length. A listing
-// that fails for want of memory ends the walk as std::bad_alloc does.
+// entered: its path names another folder. Sub-folders are walked by
+// recursion, one level per folder of the tree: its depth is bounded by the
+// platform's path length. A listing that fails for want of memory ends the
+// walk as std::bad_alloc does.
 #include "walk.h"
 
 #include <windows.h>
