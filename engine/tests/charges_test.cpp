@@ -386,4 +386,19 @@ INSTANTIATE_TEST_SUITE_P(Limits, WorkCharges, ::testing::ValuesIn(s_aRows),
                          [](const ::testing::TestParamInfo<ChargeRow>& info)
                          { return std::string(info.param.pszName); });
 
+// The other way round: a charge made once must not be made again. A state's
+// moves are distributed into the classes, and charged, when a row first meets
+// it. «.*(\x01|\x02|...|\xff|\x01|...)», every byte 80 times, holds the
+// star's state and its 20,401 moves in each of its 257 rows: it compiles with
+// 127,250 set entries, where those moves charged in every row would be 5.2
+// million, beyond the limit of 4,000,000.
+TEST(Limits, FirstVisitsAreChargedOnce)
+{
+    TARQ_Regex re('\0');
+    const std::string strBytes = EveryByteApart().substr(1, EveryByteApart().size() - 2);
+    TARQ_Error err = re.Compile(".*" + Alternatives(strBytes, 80));
+    EXPECT_EQ(TARQ_OK, err.m_nStatus) << err.m_strMessage;
+    EXPECT_TRUE(Accepts(re, "x\xff"));
+}
+
 } // namespace
