@@ -171,8 +171,8 @@ def rename_bench(opts, tmp):
         echoed.append(run(lines_argv))
         kestrav.append(run(kestrav_argv))
         with open(undo, "rb") as f:
-            lines = f.read().split(b"\r\n")
-        check(len(lines) == 2 * 10000 + 2 + 1, "undo file has %d lines" % (len(lines) - 1))
+            moves = sum(line.startswith(b"move ") for line in f.read().split(b"\r\n"))
+        check(moves == 10000, "undo file has %d move lines" % moves)
         bare.append(run(bare_argv))
     shutil.rmtree(root)
     ratio = report("Rename: 10,000 files in 1,000 folders with /U:, 10 rules",
