@@ -347,7 +347,55 @@ def families(quick):
     f["limit_table_states_window"] = (lambda k: "(a|b)*a" + "(a|b)" * k, list(range(10, 17)))
     f["limit_set_entries"] = (lambda n: singles(1, 255) + "|" + alt(["b*"] * 100) + "|" + "b" * n,
                               [1000, 5000, 10000, 11000, 12000, 13000, 14000])
+    # 11. A star before a long alternation of random single bytes or narrow
+    # ranges: every row holds the star's state and the ends of one class, so
+    # each class leads to a row that exists already, which is confirmed in
+    # full, and each row walks the star's moves again.
+    sizes = [1000, 10000, 30000, 100000, 130000, 160000, 200000, 300000, 400000, 450000]
+    for lead in (".*", "[^x]*", "[^\\x80-\\xff]*"):
+        for w in (1, 2, 4):
+            if quick and (lead, w) not in ((".*", 1), ("[^x]*", 2)):
+                continue
+            name = {".*": "dotstar", "[^x]*": "notx", "[^\\x80-\\xff]*": "notlo"}[lead]
+            f["%s_before_ranges_w%d" % (name, w)] = (
+                lambda n, lead=lead, w=w: under_mib(lead + alt(random_ranges(n, w, 11))), sizes)
+    # 12. Definitions whose accepting states carry rules: k definitions, each
+    # an alternation of n random ranges w bytes wide (at most 1 MiB), and the
+    # pattern of their alternation, or of the star before it; the same
+    # ranges in one pattern alone, without rules.
+    sizes = [1000, 10000, 30000, 60000, 100000, 130000, 160000]
+    for k, w, lead in ((3, 7, ""), (1, 7, ""), (3, 1, ""), (3, 30, ""), (6, 7, ""), (3, 7, ".*")):
+        if quick and (k, w, lead) != (3, 7, ""):
+            continue
+        f["defs_ranges_k%d_w%d%s" % (k, w, "_dotstar" if lead else "")] = (
+            lambda n, k=k, w=w, lead=lead: range_defs(n, k, w, lead), sizes)
+    f["ranges_alt_w7"] = (lambda n: under_mib(alt(random_ranges(n, 7, 12))), sizes)
     return f
+
+
+def random_ranges(n, w, seed):
+    """n random ranges of w bytes each within 1 to 255 (a single byte for w = 1)."""
+    rng = random.Random(seed)
+    out = []
+    for _ in range(n):
+        a = rng.randint(1, 256 - w)
+        out.append(lit(a) if w == 1 else crange(a, a + w - 1))
+    return out
+
+
+def under_mib(text):
+    """The text, which must be at most 1 MiB: a family makes no larger one."""
+    if len(text) > MIB:
+        raise ValueError("over 1 MiB")
+    return text
+
+
+def range_defs(n, k, w, lead):
+    """k definitions $e0.. of n random ranges w bytes wide, and lead before
+    their alternation."""
+    defs = [("$e%d" % i, under_mib("|".join(random_ranges(n, w, 12 + i)))) for i in range(k)]
+    names = "|".join(name for name, _ in defs)
+    return (lead + "(" + names + ")" if lead else names), defs
 
 
 def triples(n, lo, seed=5):
