@@ -145,6 +145,36 @@ TEST(Subset, RuleOfPrefersTheRarestAcceptingState)
     pPlain->DeleteGraph();
 }
 
+// Of accepting members that lie in equally many rows, the first in set order
+// (the lowest address) gives the rule: the set reached by «x» holds the ends
+// of both copies, one row each. A set that is not a row key, a copy of one,
+// gets the same rule.
+TEST(Subset, RuleOfTiesGoToTheFirstMember)
+{
+    Compiler compiler('\0');
+    compiler.Define("$a", "x", 0);
+    compiler.Define("$b", "x", 1);
+    CompilerImpl& impl = *compiler.Impl();
+    for (const char* pszPattern : {"$a|$b", "$b|$a"})
+    {
+        StateSetTable table(impl.ParseExpression(pszPattern));
+        int nTies = 0;
+        for (const auto& row : table.m_mapTrans)
+        {
+            std::vector<int> vecRules;
+            for (const NFAState* pState : row.first)
+                if (pState->m_bAccepting)
+                    vecRules.push_back(pState->m_nRule);
+            if (vecRules.size() < 2)
+                continue;
+            ++nTies;
+            EXPECT_EQ(vecRules.front(), table.RuleOf(row.first)) << pszPattern;
+            EXPECT_EQ(vecRules.front(), table.RuleOf(StateSet(row.first))) << pszPattern;
+        }
+        EXPECT_EQ(1, nTies) << pszPattern;
+    }
+}
+
 TEST(Subset, PrintCharSet)
 {
     std::ostringstream os;
