@@ -3,9 +3,10 @@
 // folders listed form one chain from the outermost down: a rename in a folder
 // off that chain drops the folders below the point where it leaves.
 //
-// A renamed entry's new short name is not fetched: only a name that is a
-// short name of the platform's own making (it holds a tilde) could meet it,
-// and the batch moves nothing onto a name that is taken.
+// A renamed entry's new short name is not fetched: only a name of the
+// platform's own making (it holds a tilde) could meet it, in a walk that meets
+// the renamed entry again, and the batch moves nothing onto a name that is
+// taken.
 #include "folder_names.h"
 
 #include <windows.h>
@@ -94,6 +95,15 @@ bool IsNameShared(const std::string& strFolder, const std::string& strName)
         return true;
     auto it = pNames->m_mapCount.find(FoldName(strName));
     return it != pNames->m_mapCount.end() && it->second > 1;
+}
+
+bool MayNameAnEntry(const std::string& strFolder, const std::string& strName)
+{
+    if (g_vecListed.empty() || g_vecListed.back().m_strFolder != strFolder)
+        return true;
+    // A name of dots and blanks alone keeps nothing, and names no entry.
+    size_t nKept = strName.find_last_not_of(". ") + 1;
+    return g_vecListed.back().m_mapCount.count(FoldName(strName.substr(0, nKept))) > 0;
 }
 
 void NoteRenamed(const std::string& strFolder, const std::string& strOldName,

@@ -16,6 +16,11 @@ std::wstring FoldName(const std::string& strName);
 // once and kept while the renames stay in it or below it.
 bool IsNameShared(const std::string& strFolder, const std::string& strName);
 
+// Whether the name may name an existing entry of the folder: false only when
+// the folder is listed and the name, without the trailing dots and blanks
+// that the platform drops, answers for no entry there.
+bool MayNameAnEntry(const std::string& strFolder, const std::string& strName);
+
 // Notes a rename done in the folder, so that its names stay current.
 void NoteRenamed(const std::string& strFolder, const std::string& strOldName,
                  const std::string& strNewName);

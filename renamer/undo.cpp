@@ -246,18 +246,19 @@ bool CanUndoRename(bool bFolder, const std::string& strNewPath, const std::strin
             g_vecUndoFolders.end())
         return false;
 
-    // 3. The new path does not name the entry itself (the same name, another
+    // 3. Once the entry has moved, nothing else answers to its old name.
+    std::string strFolder = strOldPath.substr(0, strOldPath.size() - strOldName.size());
+    if (IsNameShared(strFolder, strOldName))
+        return false;
+
+    // 4. The new path does not name the entry itself (the same name, another
     //    case of it, trailing dots or blanks, a short name), unless it is the
     //    file's own name in another case: its move line is then the file's
     //    rename back. A new path that names another entry fails in the move.
-    if (GetFileIdentity(strNewPath, idNew) &&
-        (!GetFileIdentity(strOldPath, idOld) || idOld == idNew) &&
-        (bFolder || !IsCaseVariant(strNewName, strOldName)))
-        return false;
-
-    // 4. Once the entry has moved, nothing else answers to its old name.
-    std::string strFolder = strOldPath.substr(0, strOldPath.size() - strOldName.size());
-    return !IsNameShared(strFolder, strOldName);
+    //    The folder's names, listed for step 3, spare the look-up of most.
+    return !(MayNameAnEntry(strFolder, strNewName) && GetFileIdentity(strNewPath, idNew) &&
+             (!GetFileIdentity(strOldPath, idOld) || idOld == idNew) &&
+             (bFolder || !IsCaseVariant(strNewName, strOldName)));
 }
 
 long long WriteUndoBatch(std::ostream& os)
