@@ -83,8 +83,10 @@ std::wstring FoldName(const std::string& strName)
     std::wstring strWide(nWide > 0 ? nWide : 0, L'\0');
     if (nWide > 0)
         MultiByteToWideChar(CP_ACP, 0, strName.data(), nName, &strWide[0], nWide);
+    // Upper case without the linguistic rules of a language, in place: the same
+    // length, as in the platform's own comparison of names.
     if (!strWide.empty())
-        CharUpperBuffW(&strWide[0], static_cast<DWORD>(strWide.size()));
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, strWide.data(), nWide, &strWide[0], nWide);
     return strWide;
 }
 

@@ -95,8 +95,9 @@ class OneRunTest(KestravCase):
         # Old names that answer for two entries on the Linux file system below
         # Wine: another case, another file's short name.
         ("names in two cases", dict(KEEP, **{"a.txt": b"lower", "A.txt": b"upper", "Docs": {"f": b"1"},
-                                             "docs": {"f": b"2"}}),
-         "A\\.txt\tz.txt\nDocs\tx\n" + KEEP_RULE, ["/F", "/D"], "..\\u.bat", [("A.txt", "z.txt"), ("Docs", "x")]),
+                                             "docs": {"f": b"2"}, "caf\u00e9": b"lower", "CAF\u00c9": b"upper"}),
+         "A\\.txt\tz.txt\nDocs\tx\nCAF\tcafe2\n" + KEEP_RULE, ["/F", "/D"], "..\\u.bat",
+         [("A.txt", "z.txt"), ("Docs", "x"), ("CAF\u00c9", "cafe2")]),
         ("a short name as a name", dict(KEEP, **{"longfilename.txt": b"victim", "LONG~LMQ.TXT": b"literal"}),
          "LONG~LMQ\trenamed.txt\n" + KEEP_RULE, ["/F"], "..\\u.bat", [("LONG~LMQ.TXT", "renamed.txt")]),
         # The file whose short name that is, renamed first: the name is then free.
