@@ -310,15 +310,15 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
     struct PendingRow
     {
         RowMap::iterator itRow;
-        std::uint32_t nMembersAt; // where its members' ids begin in m_vecMembers
+        const std::uint32_t* pMembers; // its members' ids
         std::uint32_t nMembers;
     };
     std::vector<PendingRow> vecPending;
     typedef std::unordered_multimap<std::uint64_t, std::uint32_t> RowsByHash; // to vecPending
     RowsByHash mapRowsByHash;
-    // The members' ids are already in m_vecMembers, from nMembersAt on.
+    // The members' ids are already written at pMembers.
     auto AddRow = [&](StateSet&& stateSet, std::uint64_t nHash,
-                      std::uint32_t nMembersAt) -> const StateSet*
+                      const std::uint32_t* pMembers) -> const StateSet*
     {
         // Every row made is filled in its turn and every non-empty one becomes
         // a table state: counted now, so that rows past the limit are never made.
@@ -328,16 +328,17 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
         const std::uint32_t nMembers = std::uint32_t(stateSet.size());
         RowMap::iterator it = m_mapTrans.emplace(std::move(stateSet), Row()).first;
         mapRowsByHash.emplace(nHash, std::uint32_t(vecPending.size()));
-        m_mapRowOfKey.emplace(&it->first, RowPlace{it, nMembersAt});
-        vecPending.push_back(PendingRow{it, nMembersAt, nMembers});
+        m_mapRowOfKey.emplace(&it->first, RowPlace{it, pMembers});
+        vecPending.push_back(PendingRow{it, pMembers, nMembers});
         return &it->first;
     };
     // The start set's one member is the same in every compile: not charged.
     StateSet startStateSet;
     startStateSet.insert(m_pStart);
     const std::uint32_t nStartId = std::uint32_t(m_pStart->m_nId - m_nFirstId);
-    m_vecMembers.push_back(nStartId);
-    AddRow(std::move(startStateSet), HashMember(nStartId), 0);
+    std::uint32_t* pStartMember = NewMembers(1);
+    *pStartMember = nStartId;
+    AddRow(std::move(startStateSet), HashMember(nStartId), pStartMember);
 
     const StateSet* pEmptySet = nullptr; // the empty set's row key, once it has one
 
@@ -355,7 +356,7 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
         vecTargets.clear();
         vecTargetIds.clear();
         vecTargetClasses.clear();
-        const std::uint32_t* pMemberId = m_vecMembers.data() + pending.nMembersAt;
+        const std::uint32_t* pMemberId = pending.pMembers;
         for (StateSet::const_iterator itMember = curStateSet.begin(); itMember != curStateSet.end();
              ++itMember, ++pMemberId)
         {
@@ -484,7 +485,7 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
                 budget.Work((long long)row.nMembers);
                 if (row.nMembers != nMembers)
                     continue;
-                const std::uint32_t* pId = m_vecMembers.data() + row.nMembersAt;
+                const std::uint32_t* pId = row.pMembers;
                 const std::uint32_t* const pIdEnd = pId + row.nMembers;
                 while (pId != pIdEnd && vecTakenBy[*pId].first == nMark)
                     ++pId;
@@ -502,14 +503,14 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
                           [](const std::pair<const NFAState*, std::uint32_t>& a,
                              const std::pair<const NFAState*, std::uint32_t>& b)
                           { return std::less<const NFAState*>()(a.first, b.first); });
-                const std::uint32_t nMembersAt = std::uint32_t(m_vecMembers.size());
+                std::uint32_t* const pMembers = NewMembers(nMembers);
                 StateSet target;
-                for (const std::pair<const NFAState*, std::uint32_t>& member : vecNewMembers)
+                for (std::size_t m = 0; m < nMembers; ++m)
                 {
-                    target.insert(target.end(), member.first);
-                    m_vecMembers.push_back(member.second);
+                    target.insert(target.end(), vecNewMembers[m].first);
+                    pMembers[m] = vecNewMembers[m].second;
                 }
-                pTarget = AddRow(std::move(target), nHash, nMembersAt);
+                pTarget = AddRow(std::move(target), nHash, pMembers);
             }
             transVector[i] = pTarget;
             if (nMembers == 0)
@@ -517,6 +518,25 @@ void StateSetTable::BuildTransitions(CharSetIndex& charSets)
         }
         pending.itRow->second.swap(transVector);
     }
+}
+
+// Each block holds twice as many ids as the one before, from 1,024 up to
+// 65,536, or one row's when it has more: filled in place, never grown.
+std::uint32_t* StateSetTable::NewMembers(std::size_t nMembers)
+{
+    if (m_vecMemberBlocks.empty() ||
+        m_vecMemberBlocks.back().capacity() - m_vecMemberBlocks.back().size() < nMembers)
+    {
+        const std::size_t nBlock =
+            m_vecMemberBlocks.empty()
+                ? 1024
+                : std::min(2 * m_vecMemberBlocks.back().capacity(), std::size_t(65536));
+        m_vecMemberBlocks.emplace_back();
+        m_vecMemberBlocks.back().reserve(std::max(nMembers, nBlock));
+    }
+    std::vector<std::uint32_t>& vecBlock = m_vecMemberBlocks.back();
+    vecBlock.resize(vecBlock.size() + nMembers);
+    return vecBlock.data() + vecBlock.size() - nMembers;
 }
 
 // Counts, for each accepting state with a rule, the row keys that hold it.
@@ -527,8 +547,7 @@ void StateSetTable::CountAccepting()
     for (const std::pair<const StateSet, Row>& row : m_mapTrans)
     {
         m_pBudget->Work((long long)row.first.size());
-        const std::uint32_t* pId =
-            m_vecMembers.data() + m_mapRowOfKey.find(&row.first)->second.nMembersAt;
+        const std::uint32_t* pId = m_mapRowOfKey.find(&row.first)->second.pMembers;
         for (const std::uint32_t* pEnd = pId + row.first.size(); pId != pEnd; ++pId)
         {
             AcceptCount& accept = m_vecAcceptCount[*pId];
@@ -560,7 +579,7 @@ int StateSetTable::RuleOf(const StateSet& stateSet) const
         m_mapRowOfKey.find(&stateSet);
     if (itPlace != m_mapRowOfKey.end())
     {
-        const std::uint32_t* pId = m_vecMembers.data() + itPlace->second.nMembersAt;
+        const std::uint32_t* pId = itPlace->second.pMembers;
         for (const std::uint32_t* pEnd = pId + stateSet.size(); pId != pEnd; ++pId)
             Consider(*pId);
         return nResult;

@@ -111,12 +111,15 @@ private:
     void BuildTransitions(CharSetIndex& charSets);
     void CountAccepting();
 
-    // A row key's row, and where its members' ids begin in m_vecMembers.
+    // A row key's row, and its members' ids in m_vecMemberBlocks.
     struct RowPlace
     {
         RowMap::const_iterator itRow;
-        std::uint32_t nMembersAt;
+        const std::uint32_t* pMembers;
     };
+
+    // Room for nMembers ids that stays where it is.
+    std::uint32_t* NewMembers(std::size_t nMembers);
 
     Budget m_budgetOwn;
     Budget* m_pBudget; // charged while the constructor runs
@@ -125,8 +128,9 @@ private:
     std::unordered_map<const StateSet*, RowPlace> m_mapRowOfKey;
     // Each row key's members, by id from m_nFirstId, in set order, key after
     // key: the comparisons, the accept counts and the rules read them here,
-    // in a line, and not along the key's tree and in the states.
-    std::vector<std::uint32_t> m_vecMembers;
+    // in a line, and not along the key's tree and in the states. In blocks
+    // that are never moved, so that no member is copied as they fill.
+    std::vector<std::vector<std::uint32_t>> m_vecMemberBlocks;
 };
 
 #endif
