@@ -28,14 +28,14 @@ struct DFAState;
 // move or state-set member visited, compared or copied counts one unit, and
 // making something counts the weight below, for the memory it allocates,
 // writes and later frees; no step copies what it can keep where it lies. A
-// unit is worth about 1 to 25 ns over a whole compile in a native Release
+// unit is worth about 1 to 35 ns over a whole compile in a native Release
 // build, most of it the first touch of memory: the slowest compile that a
-// search of 240 pattern families up to 1 MiB found took 0.688 s, where
-// `dotstars_k_dots_50` took 0.669 s on the same machine in the same run;
+// search of 256 pattern families up to 1 MiB found took 1.181 s, where
+// `dotstars_k_dots_50` took 1.080 s on the same machine in the same run;
 // none touched more than 1.6 times its peak in fresh pages, and the largest
-// one peaked at 211 MiB (bench/README.md, section 3). The automaton states
+// one peaked at 219 MiB (bench/README.md, section 3). The automaton states
 // that earlier compiles and definitions of the same matcher keep come on top
-// of that.
+// of that: after six definitions of 1 MiB each, 429 MiB.
 //
 // Each accepting table state has an accepting stop state of its own besides,
 // not counted among the table states: the tables of one compile hold at most
