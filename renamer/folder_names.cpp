@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "walk.h"
+
 namespace
 {
 
@@ -35,27 +37,17 @@ void Remove(FolderNames& names, const std::wstring& strFolded)
         names.m_mapCount.erase(it);
 }
 
-// Lists the folder into names; false when it cannot be listed.
-bool List(const std::string& strFolder, FolderNames& names)
+// Counts one listed entry's names.
+void Note(void* pUser, const char* pszName, const char* pszShortName)
 {
-    WIN32_FIND_DATAA ffd;
-    HANDLE hFind = FindFirstFileA((strFolder + "*").c_str(), &ffd);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return false;
-    names.m_strFolder = strFolder;
-    do
+    FolderNames& names = *static_cast<FolderNames*>(pUser);
+    ++names.m_mapCount[FoldName(pszName)];
+    if (pszShortName[0] != '\0')
     {
-        std::wstring strLong = FoldName(ffd.cFileName);
-        ++names.m_mapCount[strLong];
-        if (ffd.cAlternateFileName[0] != '\0')
-        {
-            std::wstring strShort = FoldName(ffd.cAlternateFileName);
-            ++names.m_mapCount[strShort];
-            names.m_mapShort[ffd.cFileName] = strShort;
-        }
-    } while (FindNextFileA(hFind, &ffd));
-    FindClose(hFind);
-    return true;
+        std::wstring strShort = FoldName(pszShortName);
+        ++names.m_mapCount[strShort];
+        names.m_mapShort[pszName] = strShort;
+    }
 }
 
 // The names of the folder, listed now unless they are kept; null when it cannot
@@ -68,7 +60,8 @@ FolderNames* NamesOf(const std::string& strFolder)
     if (!g_vecListed.empty() && g_vecListed.back().m_strFolder == strFolder)
         return &g_vecListed.back();
     FolderNames names;
-    if (!List(strFolder, names))
+    names.m_strFolder = strFolder;
+    if (!ListFolder(strFolder, Note, &names))
         return nullptr;
     g_vecListed.push_back(std::move(names));
     return &g_vecListed.back();

@@ -108,6 +108,26 @@ bool IsSystemFolder(const char* pszPath)
     return false;
 }
 
+bool ListFolder(const std::string& strFolder,
+                void (*pfnEntry)(void* pUser, const char* pszName, const char* pszShortName),
+                void* pUser)
+{
+    WIN32_FIND_DATAA ffd;
+    FindHandle find(FindFirst((strFolder + "*").c_str(), &ffd));
+    if (find.Get() == INVALID_HANDLE_VALUE)
+    {
+        if (IsOutOfMemory(GetLastError()))
+            ThrowOutOfMemory();
+        return false;
+    }
+    do
+        pfnEntry(pUser, ffd.cFileName, ffd.cAlternateFileName);
+    while (FindNext(find.Get(), &ffd));
+    if (IsOutOfMemory(GetLastError()))
+        ThrowOutOfMemory();
+    return true;
+}
+
 bool WalkFolder(const char* pszPattern, const char* pszFolder, EntryCallback pfnCallback,
                 void* pUser, bool bRecurse)
 {

@@ -2,6 +2,8 @@
 // sub-folders and offers every remaining entry to a callback.
 #pragma once
 
+#include <string>
+
 // Called for each entry: the user pointer, whether it is a folder, the path of
 // the folder holding it (ending in a backslash) and its bare name. The walk
 // ignores the result.
@@ -21,3 +23,11 @@ bool IsSystemFolder(const char* pszPath);
 // in a dot or a blank, which the platform's path rules drop, or it holds a
 // path separator, which only a file system below the platform can list.
 bool NamesAnotherEntry(const char* pszName);
+
+// Lists the folder (its path ends in a backslash) with the walk's own listing
+// calls, handing each entry's name and short name (empty when it has none) to
+// the callback. False when the folder cannot be listed; memory running out
+// throws std::bad_alloc, as in the walk.
+bool ListFolder(const std::string& strFolder,
+                void (*pfnEntry)(void* pUser, const char* pszName, const char* pszShortName),
+                void* pUser);
