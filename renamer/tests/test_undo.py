@@ -345,10 +345,11 @@ class CutBatchTest(KestravCase):
         self.assertCut(tree, limit, order[:100])
 
     def test_walk_out_of_memory(self):
-        # The test build's listing fails at its 200th call as when memory runs
-        # out; the limit is 4 KiB.
+        # The test build's listing fails at its 500th call as when memory runs
+        # out: the listing of the folder's names at the first rename takes some
+        # 300 calls, so this is about the walk's own 200th. The limit is 4 KiB.
         tree = self.tree(self.layout)
-        r = self.kestrav_faults({"KESTRAV_FAULT_LISTING": "200"}, "../rules.txt", "/F", "/Y", "/Q", "/U:..\\u.bat",
+        r = self.kestrav_faults({"KESTRAV_FAULT_LISTING": "500"}, "../rules.txt", "/F", "/Y", "/Q", "/U:..\\u.bat",
                                 cwd=tree, file_limit=4096)
         order = self.renames(r)
         self.assertGreater(len(order), 100, r.err[-300:])
